@@ -1,0 +1,490 @@
+#pragma once
+// Window controls with the properties and events that the window's code uses, in twips.
+// Setters that the window system can refuse return false (the caller that "ignores run-time errors"
+// simply ignores the result; one that does not stops at the first false).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Event_Loop;
+class Form;
+
+enum class Kind {
+    Label,
+    TextBox,
+    ComboBox,
+    CheckBox,
+    OptionButton,
+    CommandButton,
+    Frame,
+    PictureBox,
+    ListBox,
+    Image,
+    VScrollBar,
+    TreeView,
+    TabStrip,
+    ProgressBar,
+    Timer,
+};
+
+// Style bits of the declarative description.
+enum Style : unsigned {
+    multi_line = 1u << 0,   // TextBox
+    locked = 1u << 1,       // TextBox: read-only for the user
+    scroll_v = 1u << 2,     // TextBox: vertical scroll bar
+    scroll_h = 1u << 3,     // TextBox: horizontal scroll bar
+    list_only = 1u << 4,    // ComboBox: drop-down list, no edit part (VB Style 2)
+    multi_select = 1u << 5, // ListBox
+    no_border = 1u << 6,    // Frame/PictureBox/TextBox: BorderStyle 0
+    align_right = 1u << 7,  // Label
+    mono_font = 1u << 8,    // TextBox/ListBox: fixed-pitch font (hex views)
+};
+
+// One control of a form as designed. Geometry in twips, relative to the container.
+struct Control_Spec {
+    Kind kind;
+    const char* name;
+    int index = -1;               // member of a control array, -1 when not
+    const char* container = "";   // "" = the form; "Frame2" or "Picture2(3)" otherwise
+    int left = 0, top = 0, width = 0, height = 0;
+    const char* caption = "";     // Caption, or Text of a TextBox/ComboBox
+    const char* items = "";       // list items joined by '|'; TabStrip: "caption=key|caption|..."
+    bool visible = true;
+    bool enabled = true;
+    unsigned style = 0;
+    int interval = 0;             // Timer: Interval in ms (Timers start disabled)
+    const char* tool_tip = "";
+};
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return name_; }
+    int index() const { return index_; }
+    Kind kind() const { return kind_; }
+    Control* container() const { return container_; }
+    Form& form() const { return form_; }
+
+    double Left() const { return left_; }
+    double Top() const { return top_; }
+    double Width() const { return width_; }
+    double Height() const { return height_; }
+    bool set_Left(double v);
+    bool set_Top(double v);
+    bool set_Width(double v);   // refused when negative
+    bool set_Height(double v);  // refused when negative
+    bool Move(double left, double top, double width, double height);
+
+    bool Enabled() const { return enabled_; }
+    void set_Enabled(bool on);
+    bool Visible() const { return visible_; }
+    void set_Visible(bool on);
+    // Visible, and every container up to the form visible too.
+    bool shown() const;
+    const std::string& ToolTipText() const { return tool_tip_; }
+    void set_ToolTipText(const std::string& t);
+    int BorderStyle() const { return border_style_; }
+    void set_BorderStyle(int s);
+    // 0 brings the control to the front of its container, 1 sends it to the back.
+    void ZOrder(int position = 0);
+    // Refused (false) when the control or a container is hidden or disabled.
+    bool SetFocus();
+    bool has_focus() const;
+    int TabIndex() const { return tab_index_; }
+    void set_TabIndex(int i) { tab_index_ = i; }
+
+    // Caption of labels, buttons, frames, check boxes, option buttons; Text of text and combo boxes.
+    virtual std::string Caption() const { return caption_; }
+    virtual void set_Caption(const std::string& c);
+
+    // Events, wired by the window's code.
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+    std::function<void()> Change;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    std::function<void()> Scroll;
+    std::function<void(int& key_code, int shift)> KeyDown;
+    std::function<void(int& key_code, int shift)> KeyUp;
+    std::function<void(int& key_ascii)> KeyPress;
+    std::function<void(int button, int shift, double x, double y)> MouseDown;
+    std::function<void(int button, int shift, double x, double y)> MouseMove;
+    std::function<void(int button, int shift, double x, double y)> MouseUp;
+    std::function<void(bool& cancel)> Validate;
+
+    // What a user's click does: nothing when the control is disabled or hidden. Tests and the
+    // window system's own signals come through here.
+    virtual void user_click();
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+protected:
+    Control(Form& form, Kind kind, const Control_Spec& spec, Control* container);
+    void raise(const std::function<void()>& ev) {
+        if (ev) ev();
+    }
+    std::unique_ptr<Impl> impl_;
+    std::string caption_;
+
+private:
+    friend class Form;
+    void apply_geometry();
+    Form& form_;
+    Kind kind_;
+    std::string name_;
+    int index_;
+    Control* container_;
+    double left_, top_, width_, height_;
+    bool enabled_ = true, visible_ = true;
+    std::string tool_tip_;
+    int border_style_ = 1;
+    int tab_index_ = 0;
+};
+
+class Label : public Control {
+public:
+    Label(Form& f, const Control_Spec& s, Control* c);
+    void set_Caption(const std::string& c) override;
+};
+
+class CommandButton : public Control {
+public:
+    CommandButton(Form& f, const Control_Spec& s, Control* c);
+    void set_Caption(const std::string& c) override;
+};
+
+class Frame : public Control {
+public:
+    Frame(Form& f, const Control_Spec& s, Control* c);
+    void set_Caption(const std::string& c) override;
+};
+
+class PictureBox : public Control {
+public:
+    PictureBox(Form& f, const Control_Spec& s, Control* c);
+};
+
+class Image : public Control {
+public:
+    Image(Form& f, const Control_Spec& s, Control* c);
+    // Indicator images are drawn as a filled dot of this colour (0xRRGGBB).
+    void set_color(std::uint32_t rgb);
+};
+
+// Text is kept as the program sees it (line breaks as CR LF); positions count characters of that
+// text, a CR LF counting two, and are mapped when shown.
+class TextBox : public Control {
+public:
+    TextBox(Form& f, const Control_Spec& s, Control* c);
+    std::string Text() const { return caption_; }
+    // Raises Change when the text differs.
+    void set_Text(const std::string& t);
+    std::string Caption() const override { return caption_; }
+    void set_Caption(const std::string& c) override { set_Text(c); }
+    int SelStart() const;
+    bool set_SelStart(int pos);  // beyond the end goes to the end; negative is refused
+    int SelLength() const;
+    bool set_SelLength(int n);   // negative is refused
+    std::string SelText() const;
+    bool Locked() const { return locked_; }
+    void set_Locked(bool on);
+    bool MultiLine() const { return multi_line_; }
+    // What a user's typing does (a test stands in for the keyboard).
+    void user_type(const std::string& t);
+    int length() const;  // characters, CR LF counting two
+
+private:
+    friend struct Control::Impl;
+    void sync_from_widget();
+    void push_selection();
+    bool multi_line_, locked_;
+    int sel_start_ = 0, sel_length_ = 0;
+};
+
+class ComboBox : public Control {
+public:
+    ComboBox(Form& f, const Control_Spec& s, Control* c);
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    std::string List(int i) const;
+    void AddItem(const std::string& item);
+    void Clear();
+    int ListIndex() const { return list_index_; }
+    // -1 clears the selection; any other value outside the list is refused and changes nothing.
+    // A new index sets Text and raises Click.
+    bool set_ListIndex(int i);
+    std::string Text() const { return caption_; }
+    // Editable combos take any text (Change); a list-only combo takes only an item's text.
+    bool set_Text(const std::string& t);
+    std::string Caption() const override { return caption_; }
+    void set_Caption(const std::string& c) override { set_Text(c); }
+    bool list_only() const { return list_only_; }
+    void user_select(int i);
+    void user_type(const std::string& t);
+
+private:
+    friend struct Control::Impl;
+    std::vector<std::string> items_;
+    int list_index_ = -1;
+    bool list_only_;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Form& f, const Control_Spec& s, Control* c);
+    int Value() const { return value_; }
+    // 0, 1 or 2; a change raises Click, from code as from the user. Other values are refused.
+    bool set_Value(int v);
+    void set_Caption(const std::string& c) override;
+    void user_click() override;
+
+private:
+    int value_ = 0;
+};
+
+class OptionButton : public Control {
+public:
+    OptionButton(Form& f, const Control_Spec& s, Control* c);
+    bool Value() const { return value_; }
+    // True clears the other option buttons of the same container and raises Click when the value
+    // changes; false only clears this one, so all of a group may be off.
+    void set_Value(bool v);
+    void set_Caption(const std::string& c) override;
+    void user_click() override;
+
+private:
+    bool value_ = false;
+};
+
+class ListBox : public Control {
+public:
+    ListBox(Form& f, const Control_Spec& s, Control* c);
+    int ListCount() const { return static_cast<int>(items_.size()); }
+    std::string List(int i) const;
+    bool set_List(int i, const std::string& text);
+    void AddItem(const std::string& item);
+    void Clear();
+    int ListIndex() const { return list_index_; }
+    bool set_ListIndex(int i);
+    bool Selected(int i) const;
+    bool set_Selected(int i, bool on);
+    int TopIndex() const;
+    bool set_TopIndex(int i);
+    bool MultiSelect() const { return multi_select_; }
+
+private:
+    friend struct Control::Impl;
+    std::vector<std::string> items_;
+    std::vector<bool> selected_;
+    int list_index_ = -1;
+    int top_index_ = 0;
+    bool multi_select_;
+};
+
+// Values are 16-bit as in the window system: Min, Max and Value outside -32768..32767 are refused,
+// and so is a Value outside Min..Max.
+class VScrollBar : public Control {
+public:
+    VScrollBar(Form& f, const Control_Spec& s, Control* c);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Value() const { return value_; }
+    bool set_Min(long v);
+    bool set_Max(long v);
+    // A new value raises Change.
+    bool set_Value(long v);
+    int SmallChange() const { return small_; }
+    int LargeChange() const { return large_; }
+    bool set_SmallChange(long v);
+    bool set_LargeChange(long v);
+    // What the user's dragging or clicking does: moves within the range and raises Change.
+    void user_scroll(int v);
+
+private:
+    friend struct Control::Impl;
+    void push();
+    int min_ = 0, max_ = 32767, value_ = 0, small_ = 1, large_ = 1;
+};
+
+class ProgressBar : public Control {
+public:
+    ProgressBar(Form& f, const Control_Spec& s, Control* c);
+    double Min() const { return min_; }
+    double Max() const { return max_; }
+    double Value() const { return value_; }
+    bool set_Min(double v);
+    bool set_Max(double v);
+    // Refused outside Min..Max.
+    bool set_Value(double v);
+
+private:
+    void push();
+    double min_ = 0, max_ = 100, value_ = 0;
+};
+
+class TreeView : public Control {
+public:
+    TreeView(Form& f, const Control_Spec& s, Control* c);
+    // Adds a node at the top level (relative "") or as the last child of the node keyed relative.
+    // Refused when the key is taken or the relative key is unknown.
+    bool add_node(const std::string& relative, const std::string& key, const std::string& text);
+    void clear_nodes();
+    int node_count() const;
+    bool has_node(const std::string& key) const;
+    std::string node_text(const std::string& key) const;
+    std::string node_parent(const std::string& key) const;       // "" for a root
+    std::vector<std::string> children(const std::string& key) const;  // "" for the roots
+    // The selected node's key, or nothing when no node is selected.
+    std::optional<std::string> selected() const;
+    // Selects the node (nothing is raised); an unknown key is refused and changes nothing.
+    bool select(const std::string& key);
+    void clear_selection();
+    bool expanded(const std::string& key) const;
+    void set_expanded(const std::string& key, bool on);
+    int LineStyle() const { return line_style_; }
+    void set_LineStyle(int s);
+    // A user's click on a node: selects it, then raises Click.
+    void user_click_node(const std::string& key);
+
+private:
+    friend struct Control::Impl;
+    struct Node {
+        std::string key, text, parent;
+    };
+    std::vector<Node> nodes_;
+    std::optional<std::string> selected_;
+    int line_style_ = 0;
+};
+
+// Tabs are addressed by 1-based index or by key.
+class TabStrip : public Control {
+public:
+    TabStrip(Form& f, const Control_Spec& s, Control* c);
+    int tab_count() const { return static_cast<int>(tabs_.size()); }
+    void add_tab(const std::string& caption, const std::string& key);
+    // 0 when no tab has the key.
+    int tab_index(const std::string& key) const;
+    std::string tab_caption(int index) const;
+    std::string tab_key(int index) const;
+    bool set_tab_caption(int index, const std::string& caption);
+    // The selected tab's index, 0 when none is selected.
+    int selected_index() const { return selected_; }
+    // Selecting a tab from code raises Click, as the window system does; deselecting does not.
+    bool set_tab_selected(int index, bool on);
+    void user_click_tab(int index);
+
+private:
+    friend struct Control::Impl;
+    void push();
+    struct Tab {
+        std::string caption, key;
+    };
+    std::vector<Tab> tabs_;
+    int selected_ = 0;
+};
+
+// A form's timer control: a Timer that lives among the controls so that tables can name it.
+class Timer_Control : public Control {
+public:
+    Timer_Control(Form& f, const Control_Spec& s, Control* c);
+    ~Timer_Control() override;
+    int Interval() const;
+    void set_Interval(int ms);
+    bool Timer_Enabled() const;
+    void set_Timer_Enabled(bool on);
+    std::function<void()> Timer;
+
+private:
+    struct Timer_Impl;
+    std::unique_ptr<Timer_Impl> timer_;
+};
+
+// The main window: a registry of its controls by name and index, its outer geometry in twips,
+// and the close protocol (QueryUnload may refuse; Unload runs before the window goes).
+class Form {
+public:
+    Form(Event_Loop& loop, const std::string& caption);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Creates the controls in order; a container must come before what it holds.
+    void build(const std::vector<Control_Spec>& specs);
+    Control& add(const Control_Spec& spec);
+
+    // Lookup by name and index; nullptr when there is no such control.
+    Control* find(const std::string& name, int index = -1) const;
+    // Lookup that expects the control to exist with this kind (throws std::logic_error otherwise:
+    // a missing control is a fault of the form's description, not a run-time condition).
+    template <class T>
+    T& get(const std::string& name, int index = -1) const {
+        Control* c = find(name, index);
+        T* t = dynamic_cast<T*>(c);
+        if (!t) missing(name, index);
+        return *t;
+    }
+    std::vector<Control*> members(const std::string& name) const;  // a control array, by index
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    Event_Loop& loop() const { return loop_; }
+
+    // Outer geometry of the window, twips. Refused while minimised or maximised.
+    double Left() const { return left_; }
+    double Top() const { return top_; }
+    double Width() const { return width_; }
+    double Height() const { return height_; }
+    bool set_Left(double v);
+    bool set_Top(double v);
+    bool set_Width(double v);   // raises Resize
+    bool set_Height(double v);  // raises Resize
+    enum class Window_State { normal, minimized, maximized };
+    Window_State WindowState() const { return state_; }
+    void set_WindowState(Window_State s);
+    std::string Caption() const { return caption_; }
+    void set_Caption(const std::string& c);
+
+    void show();
+    bool is_shown() const;
+    // A request to close, as from the close box: QueryUnload may refuse it; otherwise Unload runs and
+    // the window goes. Returns true when the window has gone.
+    bool request_close();
+    // Unload from code (Unload Me): the same protocol.
+    bool unload() { return request_close(); }
+    bool unloaded() const { return unloaded_; }
+
+    std::function<void()> Resize;
+    std::function<void(bool& cancel, int unload_mode)> QueryUnload;
+    std::function<void()> Unload;
+    // Runs once the window has gone (the application quits here).
+    std::function<void()> on_closed;
+    // Runs when the window is first painted (benchmarks).
+    std::function<void()> on_first_paint;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    [[noreturn]] void missing(const std::string& name, int index) const;
+    void raise_resize();
+    friend class Control;
+    friend struct Impl;
+    Event_Loop& loop_;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<std::pair<std::string, int>, Control*> by_name_;
+    double left_ = 0, top_ = 0, width_ = 12000, height_ = 9045;
+    Window_State state_ = Window_State::normal;
+    std::string caption_;
+    bool unloaded_ = false;
+    int resize_depth_ = 0;
+};
+
+}  // namespace platform

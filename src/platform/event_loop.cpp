@@ -1,0 +1,201 @@
+#include "platform/event_loop.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTime>
+#include <QTimer>
+#include <cstdio>
+#include <stdexcept>
+
+namespace platform {
+
+void Event_Loop::wait_until(const std::function<bool()>& done) {
+    ++wait_depth_;
+    try {
+        while (!done()) wait_step();
+    } catch (...) {
+        --wait_depth_;
+        throw;
+    }
+    --wait_depth_;
+    if (wait_depth_ == 0) run_idle_work();
+}
+
+void Event_Loop::when_no_wait(std::function<void()> fn) {
+    if (wait_depth_ == 0) {
+        fn();
+        return;
+    }
+    idle_work_.push_back(std::move(fn));
+}
+
+void Event_Loop::run_idle_work() {
+    auto work = std::move(idle_work_);
+    idle_work_.clear();
+    for (auto& fn : work) fn();
+}
+
+// ---- real time
+
+struct Real_Event_Loop::Impl {
+    QElapsedTimer clock;
+    Handle next = 1;
+    std::map<Handle, QTimer*> timers;
+};
+
+Real_Event_Loop::Real_Event_Loop() : impl_(std::make_unique<Impl>()) { impl_->clock.start(); }
+
+Real_Event_Loop::~Real_Event_Loop() {
+    for (auto& [h, t] : impl_->timers) delete t;
+}
+
+std::int64_t Real_Event_Loop::now_ms() const { return impl_->clock.elapsed(); }
+
+std::string Real_Event_Loop::time_of_day() const {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
+
+void Real_Event_Loop::do_events() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Real_Event_Loop::wait_step() {
+    // Flags change only in event handlers, so sleeping until the next event loses nothing.
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+Event_Loop::Handle Real_Event_Loop::schedule_at(std::int64_t due_ms, std::function<void()> fn) {
+    Handle h = impl_->next++;
+    auto* t = new QTimer();
+    t->setSingleShot(true);
+    t->setTimerType(Qt::PreciseTimer);
+    impl_->timers[h] = t;
+    QObject::connect(t, &QTimer::timeout, [this, h, fn = std::move(fn)]() {
+        auto it = impl_->timers.find(h);
+        if (it == impl_->timers.end()) return;
+        it->second->deleteLater();
+        impl_->timers.erase(it);
+        fn();
+    });
+    std::int64_t delay = due_ms - now_ms();
+    t->start(static_cast<int>(delay < 0 ? 0 : delay));
+    return h;
+}
+
+void Real_Event_Loop::cancel(Handle h) {
+    auto it = impl_->timers.find(h);
+    if (it == impl_->timers.end()) return;
+    it->second->stop();
+    it->second->deleteLater();
+    impl_->timers.erase(it);
+}
+
+// ---- virtual time
+
+Virtual_Event_Loop::Virtual_Event_Loop(int start_time_of_day) : start_tod_(start_time_of_day) {}
+
+std::string Virtual_Event_Loop::time_of_day() const {
+    long s = (start_tod_ + now_ / 1000) % 86400;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", s / 3600, (s / 60) % 60, s % 60);
+    return buf;
+}
+
+Event_Loop::Handle Virtual_Event_Loop::schedule_at(std::int64_t due_ms, std::function<void()> fn) {
+    if (due_ms < now_) due_ms = now_;
+    Handle h = next_handle_++;
+    queue_.emplace(std::make_pair(due_ms, h), std::move(fn));
+    due_of_[h] = due_ms;
+    return h;
+}
+
+void Virtual_Event_Loop::cancel(Handle h) {
+    auto it = due_of_.find(h);
+    if (it == due_of_.end()) return;
+    queue_.erase({it->second, h});
+    due_of_.erase(it);
+}
+
+bool Virtual_Event_Loop::fire_next(std::int64_t limit) {
+    if (queue_.empty()) return false;
+    auto it = queue_.begin();
+    if (it->first.first > limit) return false;
+    if (it->first.first > now_) now_ = it->first.first;
+    auto fn = std::move(it->second);
+    due_of_.erase(it->first.second);
+    queue_.erase(it);
+    fn();
+    return true;
+}
+
+void Virtual_Event_Loop::run_due() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (fire_next(now_)) {
+    }
+}
+
+void Virtual_Event_Loop::do_events() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!fire_next(now_)) fire_next(INT64_MAX);
+}
+
+void Virtual_Event_Loop::wait_step() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (fire_next(now_)) return;
+    if (queue_.empty()) throw std::logic_error("virtual wait with nothing scheduled: it would never end");
+    fire_next(INT64_MAX);
+}
+
+void Virtual_Event_Loop::advance(std::int64_t ms) {
+    std::int64_t until = now_ + ms;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (fire_next(until)) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    now_ = until;
+}
+
+// ---- timer
+
+Timer::Timer(Event_Loop& loop, int interval_ms)
+    : loop_(loop), interval_(interval_ms), alive_(std::make_shared<bool>(true)) {}
+
+Timer::~Timer() {
+    *alive_ = false;
+    disarm();
+}
+
+void Timer::set_Interval(int ms) {
+    interval_ = ms;
+    if (enabled_) {
+        disarm();
+        arm();
+    }
+}
+
+void Timer::set_Enabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (on)
+        arm();
+    else
+        disarm();
+}
+
+void Timer::arm() {
+    // An interval of 0 never fires, as with the window system's timers.
+    if (interval_ <= 0) return;
+    std::weak_ptr<bool> alive = alive_;
+    pending_ = loop_.schedule_at(loop_.now_ms() + interval_, [this, alive]() {
+        if (alive.expired()) return;
+        pending_ = 0;
+        if (!enabled_) return;
+        arm();  // the next tick is due one interval on, whatever the handler does
+        if (on_Timer) on_Timer();
+    });
+}
+
+void Timer::disarm() {
+    if (pending_) loop_.cancel(pending_);
+    pending_ = 0;
+}
+
+}  // namespace platform

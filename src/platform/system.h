@@ -1,0 +1,67 @@
+#pragma once
+// The services a subsystem reaches besides the window's controls: time and waits, the settings
+// store, dialogs, the beep and files. Passed by reference into every subsystem.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/event_loop.h"
+#include "platform/settings_store.h"
+
+namespace platform {
+
+class Beeper {
+public:
+    virtual ~Beeper() = default;
+    virtual void beep() = 0;
+};
+
+class Qt_Beeper : public Beeper {
+public:
+    void beep() override;
+};
+
+class Counting_Beeper : public Beeper {
+public:
+    void beep() override { ++count; }
+    int count = 0;
+};
+
+struct Read_Result {
+    bool ok = false;
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // the system's reason when not ok
+};
+
+struct Write_Result {
+    bool ok = false;
+    std::string error;
+};
+
+// Files as the window's code uses them: read whole, written whole and atomically.
+namespace files {
+bool exists(const std::string& path);          // a file (not a folder)
+bool folder_exists(const std::string& path);
+bool make_folder(const std::string& path);     // with its parents
+bool remove(const std::string& path);
+// Last-modified time in ms since the epoch, nothing when the file is missing.
+std::optional<std::int64_t> last_modified(const std::string& path);
+Read_Result read_all(const std::string& path);
+// Through a temporary file renamed into place, so a failure leaves the old file as it was.
+Write_Result write_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The folder of the running program.
+std::string executable_dir();
+std::string folder_of(const std::string& path);
+std::string file_name_of(const std::string& path);
+}  // namespace files
+
+struct System {
+    Event_Loop& loop;
+    Settings_Store& store;
+    Dialogs& dialogs;
+    Beeper& beeper;
+};
+
+}  // namespace platform
