@@ -35,30 +35,30 @@ enum class Kind {
 
 // Style bits of the declarative description.
 enum Style : unsigned {
-    multi_line = 1u << 0,   // TextBox
-    locked = 1u << 1,       // TextBox: read-only for the user
-    scroll_v = 1u << 2,     // TextBox: vertical scroll bar
-    scroll_h = 1u << 3,     // TextBox: horizontal scroll bar
-    list_only = 1u << 4,    // ComboBox: drop-down list, no edit part (VB Style 2)
-    multi_select = 1u << 5, // ListBox
-    no_border = 1u << 6,    // Frame/PictureBox/TextBox: BorderStyle 0
-    align_right = 1u << 7,  // Label
-    mono_font = 1u << 8,    // TextBox/ListBox: fixed-pitch font (hex views)
+    multi_line = 1u << 0,    // TextBox
+    locked = 1u << 1,        // TextBox: read-only for the user
+    scroll_v = 1u << 2,      // TextBox: vertical scroll bar
+    scroll_h = 1u << 3,      // TextBox: horizontal scroll bar
+    list_only = 1u << 4,     // ComboBox: drop-down list, no edit part (VB Style 2)
+    multi_select = 1u << 5,  // ListBox
+    no_border = 1u << 6,     // Frame/PictureBox/TextBox: BorderStyle 0
+    align_right = 1u << 7,   // Label
+    mono_font = 1u << 8,     // TextBox/ListBox: fixed-pitch font (hex views)
 };
 
 // One control of a form as designed. Geometry in twips, relative to the container.
 struct Control_Spec {
     Kind kind;
     const char* name;
-    int index = -1;               // member of a control array, -1 when not
-    const char* container = "";   // "" = the form; "Frame2" or "Picture2(3)" otherwise
+    int index = -1;              // member of a control array, -1 when not
+    const char* container = "";  // "" = the form; "Frame2" or "Picture2(3)" otherwise
     int left = 0, top = 0, width = 0, height = 0;
-    const char* caption = "";     // Caption, or Text of a TextBox/ComboBox
-    const char* items = "";       // list items joined by '|'; TabStrip: "caption=key|caption|..."
+    const char* caption = "";  // Caption, or Text of a TextBox/ComboBox
+    const char* items = "";    // list items joined by '|'; TabStrip: "caption=key|caption|..."
     bool visible = true;
     bool enabled = true;
     unsigned style = 0;
-    int interval = 0;             // Timer: Interval in ms (Timers start disabled)
+    int interval = 0;  // Timer: Interval in ms (Timers start disabled)
     const char* tool_tip = "";
 };
 
@@ -101,6 +101,8 @@ public:
     bool has_focus() const;
     int TabIndex() const { return tab_index_; }
     void set_TabIndex(int i) { tab_index_ = i; }
+    // Stacking order among siblings: a higher stamp lies in front (ZOrder 0 gives the highest yet).
+    long z_stamp() const { return z_stamp_; }
 
     // Caption of labels, buttons, frames, check boxes, option buttons; Text of text and combo boxes.
     virtual std::string Caption() const { return caption_; }
@@ -149,6 +151,7 @@ private:
     std::string tool_tip_;
     int border_style_ = 1;
     int tab_index_ = 0;
+    long z_stamp_ = 0;
 };
 
 class Label : public Control {
@@ -194,7 +197,7 @@ public:
     int SelStart() const;
     bool set_SelStart(int pos);  // beyond the end goes to the end; negative is refused
     int SelLength() const;
-    bool set_SelLength(int n);   // negative is refused
+    bool set_SelLength(int n);  // negative is refused
     std::string SelText() const;
     bool Locked() const { return locked_; }
     void set_Locked(bool on);
@@ -341,7 +344,7 @@ public:
     int node_count() const;
     bool has_node(const std::string& key) const;
     std::string node_text(const std::string& key) const;
-    std::string node_parent(const std::string& key) const;       // "" for a root
+    std::string node_parent(const std::string& key) const;            // "" for a root
     std::vector<std::string> children(const std::string& key) const;  // "" for the roots
     // The selected node's key, or nothing when no node is selected.
     std::optional<std::string> selected() const;
@@ -474,6 +477,17 @@ public:
 private:
     [[noreturn]] void missing(const std::string& name, int index) const;
     void raise_resize();
+    void finish_close();
+    long next_z_ = 0;
+    Control* focused_ = nullptr;
+
+public:
+    // Moves the focus in the form's own record, raising LostFocus (after Validate) and GotFocus.
+    void focus_to(Control* c);
+    Control* focused() const { return focused_; }
+    long next_z() { return ++next_z_; }
+
+private:
     friend class Control;
     friend struct Impl;
     Event_Loop& loop_;

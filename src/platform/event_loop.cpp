@@ -45,19 +45,25 @@ struct Real_Event_Loop::Impl {
     std::map<Handle, QTimer*> timers;
 };
 
-Real_Event_Loop::Real_Event_Loop() : impl_(std::make_unique<Impl>()) { impl_->clock.start(); }
+Real_Event_Loop::Real_Event_Loop() : impl_(std::make_unique<Impl>()) {
+    impl_->clock.start();
+}
 
 Real_Event_Loop::~Real_Event_Loop() {
     for (auto& [h, t] : impl_->timers) delete t;
 }
 
-std::int64_t Real_Event_Loop::now_ms() const { return impl_->clock.elapsed(); }
+std::int64_t Real_Event_Loop::now_ms() const {
+    return impl_->clock.elapsed();
+}
 
 std::string Real_Event_Loop::time_of_day() const {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
 }
 
-void Real_Event_Loop::do_events() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Real_Event_Loop::do_events() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void Real_Event_Loop::wait_step() {
     // Flags change only in event handlers, so sleeping until the next event loses nothing.

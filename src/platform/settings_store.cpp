@@ -35,8 +35,8 @@ std::string Ini_Settings_Store::default_path() {
     return (dir + QStringLiteral("/isp-tool/settings.ini")).toStdString();
 }
 
-std::string Ini_Settings_Store::get(const std::string& app, const std::string& section, const std::string& key,
-                                    const std::string& def) const {
+std::string Ini_Settings_Store::get(const std::string& app, const std::string& section,
+                                    const std::string& key, const std::string& def) const {
     QVariant v = impl_->s.value(path_of(app, section, key));
     if (!v.isValid()) return def;
     return v.toString().toStdString();

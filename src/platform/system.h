@@ -42,9 +42,9 @@ struct Write_Result {
 
 // Files as the window's code uses them: read whole, written whole and atomically.
 namespace files {
-bool exists(const std::string& path);          // a file (not a folder)
+bool exists(const std::string& path);  // a file (not a folder)
 bool folder_exists(const std::string& path);
-bool make_folder(const std::string& path);     // with its parents
+bool make_folder(const std::string& path);  // with its parents
 bool remove(const std::string& path);
 // Last-modified time in ms since the epoch, nothing when the file is missing.
 std::optional<std::int64_t> last_modified(const std::string& path);
