@@ -1,0 +1,3 @@
+#include "catalogue/model_table.h"
+
+#include <gtest/gtest.h>
