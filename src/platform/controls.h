@@ -15,6 +15,17 @@ namespace platform {
 class Event_Loop;
 class Form;
 
+// Adds a handler to an event that may already have one (two subsystems can both listen to a
+// control); the earlier handler runs first.
+template <class... A, class F>
+void chain(std::function<void(A...)>& ev, F fn) {
+    auto prev = std::move(ev);
+    ev = [prev = std::move(prev), fn = std::move(fn)](A... a) {
+        if (prev) prev(a...);
+        fn(a...);
+    };
+}
+
 enum class Kind {
     Label,
     TextBox,
