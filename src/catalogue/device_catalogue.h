@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "catalogue/mcu_record.h"
 #include "catalogue/model_table.h"
@@ -63,9 +64,22 @@ private:
     std::string on_hit(Model_Place place, MCU_Record& record, const std::string& key);
     std::string on_miss();
 
-    platform::Form& form;
     platform::System& sys;
     shell::Shell_Services& shell;
+    platform::Control& txtDevice;
+    platform::Control& Command3;
+    platform::Control& Frame1;
+    platform::Control& Frame2;
+    platform::Control& Frame3;
+    platform::Control& Frame5;
+    platform::TreeView& TreeViewDevice;
+    platform::TabStrip& TabStrip1;
+    platform::Control& comDownSoft_ICE;
+    platform::TextBox& txtISP_reange_0;
+    platform::TextBox& txtISP_reange_1;
+    platform::CheckBox& cheData_Auto_Increase;
+    std::vector<platform::Control*> data_file_controls;       // the five file controls
+    std::vector<platform::Control*> data_parameter_controls;  // the seven serial-number parameters
 };
 
 }  // namespace catalogue

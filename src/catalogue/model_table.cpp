@@ -10,13 +10,6 @@ namespace {
 
 const std::string empty_text;
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
 // One builder call: writes one column of table N for all its rows; reports the row count and the
 // last column index.
 void getMCU_AP_ISP_range_xy(int table, int column, Model_Range& range, int& row_count, int& last_column) {
@@ -25,7 +18,7 @@ void getMCU_AP_ISP_range_xy(int table, int column, Model_Range& range, int& row_
     last_column = model_columns - 1;
     for (int r = 0; r < row_count && r < model_rows; ++r) {
         const char* value = rows[r][column];
-        range.tables[table].cells[column][r] = trimmed(value ? value : "");
+        range.tables[table].cells[column][r] = trim_blanks(value ? value : "");
     }
 }
 
@@ -46,6 +39,13 @@ std::optional<Model_Place> search_exact(const Model_Range& range, std::initializ
 }
 
 }  // namespace
+
+std::string trim_blanks(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return s.substr(first, last - first + 1);
+}
 
 const std::string& Model_Range::cell(int column, int row, int table) const {
     if (column < 0 || column >= model_columns || row < 0 || row >= model_rows || table < 0 ||
@@ -98,7 +98,7 @@ void copy_row(const Model_Range& range, Model_Place place, MCU_Record& record) {
 }
 
 std::optional<Model_Place> place_of_ID_for_name(const Model_Range& range, const std::string& ID) {
-    const std::string key = trimmed(ID);
+    const std::string key = trim_blanks(ID);
     if (key.size() == 2) return search_exact(range, {1}, 1, key);
     return search_exact(range, {2, 3, 4, 5, 6}, 1, key);
 }
@@ -147,6 +147,30 @@ AP_Range AP_range_of(const MCU_Record& mcu) {
     r.start_text = hex4(mcu.AP_start);
     r.end_text = hex4(r.AP_last);
     return r;
+}
+
+std::vector<Tree_Node> device_tree_nodes(const Model_Range& range) {
+    struct Family_Root {
+        const char* key;
+        const char* text;
+        int table;
+        bool by_flag;  // table 1 lists every named row, whatever its tree flag
+    };
+    static const Family_Root roots[] = {
+        {"Family36C5xRC/RD+", "36C5xRC/RD+ 系列", 2, true}, {"Family47C2061", "47C2061 系列", 3, true},
+        {"Family47C7310E", "47C7310 系列", 5, true},        {"Family36C516RD", "36C516RD 系列", 0, true},
+        {"Family36LE516AD", "36LE516AD 系列", 1, false},
+    };
+    std::vector<Tree_Node> nodes;
+    for (const auto& root : roots) nodes.push_back({"", root.key, root.text});
+    for (const auto& root : roots)
+        for (int r = 0; r < model_rows; ++r) {
+            const std::string& name = range.cell(9, r, root.table);
+            if (name.empty()) continue;
+            if (root.by_flag && cell_number(range.cell(13, r, root.table)) < 1) continue;
+            nodes.push_back({root.key, name, name});
+        }
+    return nodes;
 }
 
 bool is_data_area_model(const MCU_Record& mcu) {

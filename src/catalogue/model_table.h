@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/mcu_record.h"
 
@@ -58,6 +59,20 @@ struct AP_Range {
 AP_Range AP_range_of(const MCU_Record& mcu);
 // Upper-case hex, zero-padded and cut to its last four digits.
 std::string hex4(std::int32_t value);
+
+// One node of the model tree: a family root (parent "") or a model under its root.
+struct Tree_Node {
+    std::string parent, key, text;
+    bool operator==(const Tree_Node&) const = default;
+};
+// The tree's nodes in the order they are added: the five roots, then the listed models table by table.
+std::vector<Tree_Node> device_tree_nodes(const Model_Range& range);
+inline bool is_family_key(const std::string& key) {
+    return key.rfind("Family", 0) == 0;
+}
+
+// Leading and trailing blanks removed.
+std::string trim_blanks(const std::string& s);
 
 // A family-4 model with a separate data (EEPROM) area worth a file of its own.
 bool is_data_area_model(const MCU_Record& mcu);
