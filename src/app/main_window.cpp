@@ -1,0 +1,91 @@
+#include "app/main_window.h"
+
+#include "shell/form_description.h"
+
+namespace app {
+
+namespace {
+platform::Form& built(platform::Form& f) {
+    f.build(shell::frmMain_design());
+    return f;
+}
+}  // namespace
+
+Main_Window::Main_Window(platform::System& s)
+    : sys(s),
+      form(s.loop, "VRK ISP 下载编程工具"),
+      shell(built(form), s),
+      catalogue(form, s, shell),
+      options(form, s, shell, catalogue),
+      link(form),
+      download(form, shell, link),
+      production(form, s, shell),
+      terminal(form, s, shell) {
+    wire();
+}
+
+Main_Window::~Main_Window() = default;
+
+void Main_Window::wire() {
+    auto& h = shell.hooks;
+    shell.option_table = &options.option_table;
+    h.fill_option_tables = [this] { options.fill_option_tables(); };
+    h.setMCU_AP_ISP_range = [this] { catalogue.setMCU_AP_ISP_range(); };
+    h.init_device_tree = [this] { catalogue.init_device_tree(); };
+    h.disable_download_buttons = [this] { download.disable_download_buttons(); };
+    h.load_auto_increase_settings = [this] {
+        production.AP_auto_increase.valid = false;
+        production.load_auto_increase_settings();
+    };
+    h.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
+    h.load_user_code_COM_settings = [this] { production.load_user_code_COM_settings(); };
+    h.load_DEMO_COM_settings = [this] { production.load_DEMO_COM_settings(); };
+    h.load_Debug_COM_settings = [this] { terminal.load_Debug_COM_settings(); };
+    h.layout_option_panel = [this] { options.layout_option_panel(); };
+    h.init_lst_debug2 = [this] { terminal.init_lst_debug2(); };
+    h.init_lst_debug3 = [this] {
+        terminal.init_lst_debug3();
+        terminal.debug_read_index = 0;
+        terminal.debug_write_index = 0;
+    };
+    h.reset_session_flags = [this] { link.reset_session_flags(); };
+    h.start_file_watcher = [this] { download.start_file_watcher(); };
+    h.close_COM_port_retry = [this] {
+        bool still_open = false;
+        link.close_COM_port_retry(still_open);
+    };
+    h.comStop_Download_Click = [this] { download.comStop_Download_Click(); };
+    h.com_Demo_Stop_Click = [this] { download.com_Demo_Stop_Click(); };
+    h.close_COM_port = [this] { link.close_COM_port(); };
+    h.TreeViewDevice_Click = [this] { catalogue.TreeViewDevice_Click(); };
+    h.show_AP_range = [this] { catalogue.show_AP_range(); };
+    h.save_user_code_COM_settings = [this] { production.save_user_code_COM_settings(); };
+    h.save_DEMO_COM_settings = [this] { production.save_DEMO_COM_settings(); };
+    h.save_Debug_COM_settings = [this] { terminal.save_Debug_COM_settings(); };
+    h.opt_485_pin_Click = [this] { options.opt_485_pin_Click(0); };
+    h.opt_External_WDT_Click = [this] { options.opt_External_WDT_Click(0); };
+    h.selected_family = [this] { return catalogue.selected_MCU.family; };
+    h.clear_option_values = [this] { options.clear_option_values(); };
+    h.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
+    h.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
+
+    catalogue.clear_option_labels = [] {};
+    catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
+
+    download.project_file_opened = [this] { return production.project_file_opened; };
+    download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
+    production.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
+    production.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
+
+    shell.wire_events();
+    catalogue.connect_events();
+    options.wire_events();
+    download.wire_events();
+    production.wire_events();
+}
+
+void Main_Window::load() {
+    shell.Form_Load();
+}
+
+}  // namespace app

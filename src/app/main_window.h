@@ -1,0 +1,40 @@
+#pragma once
+// The main window as a whole: the form built from its description, the subsystems made in
+// start-up order, their hooks filled and their handlers wired to the controls.
+#include <memory>
+
+#include "catalogue/device_catalogue.h"
+#include "download/download_drivers.h"
+#include "link/serial_link.h"
+#include "options/option_config.h"
+#include "platform/controls.h"
+#include "platform/system.h"
+#include "production/production_tools.h"
+#include "shell/shell.h"
+#include "terminal/debug_terminal.h"
+
+namespace app {
+
+class Main_Window {
+public:
+    explicit Main_Window(platform::System& sys);
+    ~Main_Window();
+
+    // Runs the start-up sequence (the window's load handler).
+    void load();
+
+    platform::System& sys;
+    platform::Form form;
+    shell::Shell shell;
+    catalogue::Device_Catalogue catalogue;
+    options::Option_Config options;
+    serial::Serial_Link link;
+    download::Download_Drivers download;
+    production::Production_Tools production;
+    terminal::Debug_Terminal terminal;
+
+private:
+    void wire();
+};
+
+}  // namespace app
