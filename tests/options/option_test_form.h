@@ -1,0 +1,87 @@
+#pragma once
+// A small main window with the controls the option panel works on, laid out as the real window
+// designs them, and a fake of the shell's services for the option tests.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/device_catalogue.h"
+#include "options/option_config.h"
+#include "platform/controls.h"
+#include "platform/event_loop.h"
+#include "platform/system.h"
+#include "shell/shell_services.h"
+
+namespace options::testing {
+
+// The option panel's part of the main window's description (Frame2, Frame12 and what they hold,
+// the options-check labels, the fill-byte buttons, the message area).
+std::vector<platform::Control_Spec> option_panel_form();
+// The values the window's design gives its option buttons (chosen at creation).
+void set_design_values(platform::Form& form);
+
+class Memory_Store : public platform::Settings_Store {
+public:
+    std::string get(const std::string& app, const std::string& section, const std::string& key,
+                    const std::string& def) const override;
+    bool save(const std::string& app, const std::string& section, const std::string& key,
+              const std::string& value) override;
+    std::map<std::string, std::string> values;  // "app/section/key"
+};
+
+class Fake_Shell : public shell::Shell_Services {
+public:
+    Fake_Shell(platform::Form& form, platform::Settings_Store& store) : form(form), store(store) {}
+    void clear_messages() override;
+    void append_message(const std::string& line) override;
+    void scroll_messages_to_end() override {}
+    std::string end_time_suffix() const override { return " (End: 08:00:00)"; }
+    void beep_times(int) override {}
+    void show_ProgressBar(const std::string&) override {}
+    void trigger_save_settings() override { ++saves_armed; }
+    int UI_state() const override { return state; }
+    void set_UI_state(int s) override { state = s; }
+    void set_enabled_by_state() override {
+        ++enabling_passes;
+        if (on_set_enabled_by_state) on_set_enabled_by_state();
+    }
+    void TabStrip1_Click() override {}
+    void TabStrip2_Click() override {}
+    std::string get_setting(const std::string& key, const std::string& def) const override;
+    void save_setting(const std::string& key, const std::string& value) override;
+    bool unload_pending() const override { return false; }
+
+    platform::Form& form;
+    platform::Settings_Store& store;
+    int state = 0;
+    int saves_armed = 0;
+    int enabling_passes = 0;
+    std::function<void()> on_set_enabled_by_state;
+};
+
+// The option configuration on the test window, its events wired, its table built.
+struct Option_Fixture {
+    explicit Option_Fixture(Memory_Store* shared_store = nullptr);
+    // Selects a model of the family with the code area ending at AP_end, and lays the panel out.
+    void select(int family, std::int32_t AP_end = 0xF3FF);
+
+    platform::Virtual_Event_Loop loop;
+    Memory_Store own_store;
+    Memory_Store& store;
+    platform::Scripted_Dialogs dialogs;
+    platform::Counting_Beeper beeper;
+    platform::System sys;
+    platform::Form form;
+    Fake_Shell shell;
+    catalogue::Device_Catalogue catalogue;
+    Option_Config options;
+
+    template <class T>
+    T& get(const std::string& name, int index = -1) {
+        return form.get<T>(name, index);
+    }
+    std::string message_text() { return get<platform::TextBox>("textMsg").Text(); }
+};
+
+}  // namespace options::testing
