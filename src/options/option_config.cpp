@@ -60,8 +60,8 @@ struct Line_Plan {
 }  // namespace
 
 Option_Config::Option_Config(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
-                             catalogue::Device_Catalogue& catalogue)
-    : form(form), sys(sys), shell(shell), catalogue(catalogue) {}
+                             const catalogue::MCU_Record& selected_MCU)
+    : form(form), sys(sys), shell(shell), selected_MCU(selected_MCU) {}
 
 void Option_Config::wire_events() {
     auto on = [this](const char* name, int index, auto Control::*event, auto fn) {
@@ -266,7 +266,7 @@ void Option_Config::layout_option_panel() {
         hide("Label7");
         place_Frame16(1500, 0, 25, 60);
     } else if (fam == 2 || fam == 3 || fam == 4 || fam == 6) {
-        const long AP_end = catalogue.selected_MCU.AP_end;
+        const long AP_end = selected_MCU.AP_end;
         show_P10_P11_help();
         if (Control* f2 = find("Frame2")) f2->set_Caption(caption_Frame2_options);
         if (Control* f16 = find("Frame16")) f16->set_Visible(true);

@@ -4,7 +4,7 @@
 // chip's options, and the pin, beep, fill-byte and prescaler controls with their settings.
 #include <string>
 
-#include "catalogue/device_catalogue.h"
+#include "catalogue/mcu_record.h"
 #include "options/chip_readback.h"
 #include "options/option_bytes.h"
 #include "options/option_table.h"
@@ -16,8 +16,9 @@ namespace options {
 
 class Option_Config {
 public:
+    // selected_MCU is the catalogue's selected model; every per-family rule reads its family.
     Option_Config(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
-                  catalogue::Device_Catalogue& catalogue);
+                  const catalogue::MCU_Record& selected_MCU);
 
     // Connects the handlers below to their controls' events.
     void wire_events();
@@ -80,7 +81,7 @@ public:
     Option_States chip_option_states;
 
 private:
-    int family() const { return catalogue.selected_MCU.family; }
+    int family() const { return selected_MCU.family; }
     platform::Control* find(const std::string& name, int index = -1) const { return form.find(name, index); }
     template <class T>
     T* find_as(const std::string& name, int index = -1) const {
@@ -103,7 +104,7 @@ private:
     platform::Form& form;
     platform::System& sys;
     shell::Shell_Services& shell;
-    catalogue::Device_Catalogue& catalogue;
+    const catalogue::MCU_Record& selected_MCU;
 };
 
 }  // namespace options

@@ -19,8 +19,8 @@ bool is_blank(char c) {
 // definition are left as they are.
 void fill_column(Option_Table& table, std::initializer_list<int> pages, std::span<const Row_Definition> defs,
                  int col) {
-    if (col < 0 || col >= static_cast<int>(Option_Row{}.size())) return;
-    for (std::size_t r = 0; r < defs.size() && r < Option_Page{}.size(); ++r) {
+    if (col < 0 || col >= static_cast<int>(std::tuple_size_v<Option_Row>)) return;
+    for (std::size_t r = 0; r < defs.size() && r < std::tuple_size_v<Option_Page>; ++r) {
         std::string value = trim(defs[r][col]);
         for (int p : pages) table[p][r][col] = value;
     }

@@ -170,8 +170,7 @@ Option_Fixture::Option_Fixture(Memory_Store* shared_store)
       sys{loop, store, dialogs, beeper},
       form(loop, "frmMain"),
       shell(form, store),
-      catalogue(form, sys, shell),
-      options(form, sys, shell, catalogue) {
+      options(form, sys, shell, selected_MCU) {
     form.build(option_panel_form());
     set_design_values(form);
     options.wire_events();
@@ -179,8 +178,8 @@ Option_Fixture::Option_Fixture(Memory_Store* shared_store)
 }
 
 void Option_Fixture::select(int family, std::int32_t AP_end) {
-    catalogue.selected_MCU.family = static_cast<std::int16_t>(family);
-    catalogue.selected_MCU.AP_end = AP_end;
+    selected_MCU.family = static_cast<std::int16_t>(family);
+    selected_MCU.AP_end = AP_end;
     options.layout_option_panel();
 }
 

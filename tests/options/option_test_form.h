@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/device_catalogue.h"
+#include "catalogue/mcu_record.h"
 #include "options/option_config.h"
 #include "platform/controls.h"
 #include "platform/event_loop.h"
@@ -74,7 +74,7 @@ struct Option_Fixture {
     platform::System sys;
     platform::Form form;
     Fake_Shell shell;
-    catalogue::Device_Catalogue catalogue;
+    catalogue::MCU_Record selected_MCU;
     Option_Config options;
 
     template <class T>
