@@ -443,9 +443,11 @@ void Option_Config::show_chip_options(const Read_Back_Variant& variant,
     }
     for (int k = 10; k <= 13; ++k)
         if (Control* l = find("LabLock", k)) l->set_Visible(false);
-    // LabLock has no member 14; a label beyond the last member is skipped.
+    // Members 2 to 13 take the lines; LabLock has no member 14, and 15 is a heading, so the fill
+    // ends after 13.
     int k = 2;
     for (const std::string& caption : t.labels) {
+        if (k > 13) break;
         if (Control* l = find("LabLock", k)) {
             l->set_Caption(caption);
             l->set_Enabled(true);

@@ -599,6 +599,20 @@ TEST(Chip_Read_Back_Display, families_3_and_4_fill_eight_labels_under_the_first)
         }
 }
 
+TEST(Chip_Read_Back_Display, more_lines_than_labels_stop_at_the_last_label) {
+    Option_Fixture f;
+    f.select(4);
+    for (int r = 0; r <= 20; ++r)
+        if (f.options.option_table[4][r][col_bit_code].empty())
+            f.options.option_table[4][r][col_bit_code] = "0211";
+    Chip_Option_Bytes chip;
+    chip.fill(0xFF);
+    f.options.show_chip_options_xy4(chip, "X", "1.0", "D");
+    EXPECT_TRUE(f.form.find("LabLock", 13)->Visible());
+    EXPECT_EQ(f.get<platform::Label>("LabLock", 15).Caption(),
+              "仅检测单片机内部选项、固件版本号，不会擦除、修改任何单元。");
+}
+
 TEST(Chip_Read_Back_Display, family_2_moves_nine_labels_and_shows_four) {
     Option_Fixture f;
     f.select(2);
