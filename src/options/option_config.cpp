@@ -65,7 +65,7 @@ Option_Config::Option_Config(platform::Form& form, platform::System& sys, shell:
 
 void Option_Config::wire_events() {
     auto on = [this](const char* name, int index, auto Control::*event, auto fn) {
-        if (Control* c = find(name, index)) c->*event = fn;
+        if (Control* c = find(name, index)) platform::chain(c->*event, fn);
     };
     on("comb_485_pin", -1, &Control::Change, [this] { comb_485_pin_Change(); });
     on("comb_485_pin", -1, &Control::Click, [this] { comb_485_pin_Click(); });
@@ -84,9 +84,9 @@ void Option_Config::wire_events() {
     for (Control* c : form.members("optFillbyte")) {
         if (!c) continue;
         int i = c->index();
-        c->MouseUp = [this, i](int button, int shift, double x, double y) {
+        platform::chain(c->MouseUp, [this, i](int button, int shift, double x, double y) {
             optFillbyte_MouseUp(i, button, shift, x, y);
-        };
+        });
     }
 }
 
@@ -553,75 +553,10 @@ void Option_Config::Option10_Click(int) {
 
 // ---- settings
 
-void Option_Config::save_beep_setting() {
-    shell.save_setting("BeepYesNo", chosen("optBeepYes") ? "True" : "False");
-}
-
-void Option_Config::save_pin_settings() {
-    auto list_index = [this](const char* name) {
-        auto* combo = find_as<ComboBox>(name);
-        return std::to_string(combo ? combo->ListIndex() : -1);
-    };
-    auto truth = [](bool b) { return std::string(b ? "True" : "False"); };
-    shell.save_setting("pin_for_485", truth(chosen("opt_485_pin", 0)));
-    shell.save_setting("pin_address_for_485", list_index("comb_485_pin"));
-    shell.save_setting("logic_of_control_485", truth(chosen("opt_485_logic", 0)));
-    shell.save_setting("pin_External_WDT", truth(chosen("opt_External_WDT", 0)));
-    shell.save_setting("pin_address_External_WDT", list_index("comb_External_WDT"));
-    shell.save_setting("fillbyte", "00");
-    shell.save_setting("WDT_Prescalar", list_index("comWDT_Prescalar"));
-}
-
 void Option_Config::save_option_settings() {
-    save_beep_setting();
-    save_pin_settings();
-}
-
-void Option_Config::load_beep_setting() {
-    const bool yes = shell.get_setting("BeepYesNo", "True") == "True";
-    auto* y = find_as<OptionButton>("optBeepYes");
-    auto* n = find_as<OptionButton>("optBeepNo");
-    if (yes) {
-        if (y) y->set_Value(true);
-        if (n) n->set_Value(false);
-    } else {
-        if (y) y->set_Value(false);
-        if (n) n->set_Value(true);
-    }
-}
-
-void Option_Config::select_default_WDT_pin() {
-    auto* combo = find_as<ComboBox>("comb_WDT");
-    if (combo && combo->Text().empty()) combo->set_ListIndex(0);
-}
-
-// Member 0 takes the stored truth value (a text that is none leaves it); when it is then not
-// chosen, member 1 is.
-void Option_Config::choose_by_setting(const std::string& array, const std::string& key) {
-    auto* first = find_as<OptionButton>(array, 0);
-    if (auto v = text_to_bool(shell.get_setting(key, "1")); v && first) first->set_Value(*v);
-    if (!chosen(array, 0))
-        if (auto* second = find_as<OptionButton>(array, 1)) second->set_Value(true);
-}
-
-void Option_Config::list_index_by_setting(const std::string& combo, const std::string& key,
-                                          const std::string& def) {
-    auto* c = find_as<ComboBox>(combo);
-    if (auto v = text_to_int16(shell.get_setting(key, def)); v && c) c->set_ListIndex(*v);
-}
-
-void Option_Config::load_pin_settings() {
-    choose_by_setting("opt_485_pin", "pin_for_485");
-    list_index_by_setting("comb_485_pin", "pin_address_for_485", "0");
-    choose_by_setting("opt_485_logic", "logic_of_control_485");
-    choose_by_setting("opt_External_WDT", "pin_External_WDT");
-    list_index_by_setting("comb_External_WDT", "pin_address_External_WDT", "1");
-}
-
-void Option_Config::load_option_settings() {
-    load_beep_setting();
-    select_default_WDT_pin();
-    load_pin_settings();
+    shell.save_setting("fillbyte", "00");
+    auto* prescaler = find_as<ComboBox>("comWDT_Prescalar");
+    shell.save_setting("WDT_Prescalar", std::to_string(prescaler ? prescaler->ListIndex() : -1));
 }
 
 }  // namespace options

@@ -66,14 +66,9 @@ public:
     void optFillbyte_MouseUp(int index, int button, int shift, double x, double y);
     void Option10_Click(int index);
 
-    // The option keys of section "Settings": the shell's save_settings and load_settings call these.
-    void save_option_settings();  // "BeepYesNo", the pin keys, "fillbyte", "WDT_Prescalar"
-    void load_option_settings();  // "BeepYesNo", the comb_WDT default, the pin keys
-    void save_beep_setting();
-    void save_pin_settings();
-    void load_beep_setting();
-    void select_default_WDT_pin();
-    void load_pin_settings();
+    // The option keys of section "Settings" that the shell's save_settings leaves to the panel:
+    // "fillbyte" (always "00") and "WDT_Prescalar" (the prescaler's list index, never read back).
+    void save_option_settings();
 
     shell::Option_Table option_table{};
     Option_Byte_Array option_bytes{};
@@ -98,8 +93,6 @@ private:
                            const std::string& name, const std::string& firmware_version,
                            const std::string& firmware_letter);
     bool chosen(const std::string& name, int index = -1) const;
-    void choose_by_setting(const std::string& array, const std::string& key);
-    void list_index_by_setting(const std::string& combo, const std::string& key, const std::string& def);
 
     platform::Form& form;
     platform::System& sys;

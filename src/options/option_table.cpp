@@ -1,7 +1,6 @@
 #include "options/option_table.h"
 
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -24,22 +23,6 @@ void fill_column(Option_Table& table, std::initializer_list<int> pages, std::spa
         std::string value = trim(defs[r][col]);
         for (int p : pages) table[p][r][col] = value;
     }
-}
-
-// A whole number text as the conversions take it: blanks around, a sign, digits, a decimal part.
-std::optional<double> whole_number(std::string_view text) {
-    std::string t = trim(text);
-    if (t.empty()) return std::nullopt;
-    std::size_t i = 0;
-    if (t[i] == '+' || t[i] == '-') ++i;
-    bool digits = false;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, digits = true;
-    }
-    if (!digits || i != t.size()) return std::nullopt;
-    return std::strtod(t.c_str(), nullptr);
 }
 
 }  // namespace
@@ -93,25 +76,6 @@ double leading_number(std::string_view text) {
     }
     if (!digits) return 0;
     return std::strtod(number.c_str(), nullptr);
-}
-
-std::optional<int> text_to_int16(std::string_view text) {
-    auto v = whole_number(text);
-    if (!v) return std::nullopt;
-    double r = std::nearbyint(*v);  // the default rounding mode rounds half to even
-    if (r < -32768 || r > 32767) return std::nullopt;
-    return static_cast<int>(r);
-}
-
-std::optional<bool> text_to_bool(std::string_view text) {
-    std::string t = trim(text);
-    std::string lower;
-    for (char c : t) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower == "true") return true;
-    if (lower == "false") return false;
-    auto v = whole_number(t);
-    if (!v) return std::nullopt;
-    return *v != 0;
 }
 
 std::string trim(std::string_view text) {

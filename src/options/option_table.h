@@ -43,11 +43,6 @@ int defined_rows(int page);
 
 // The number a cell's text begins with (blanks skipped, sign, digits, a decimal part); 0 when none.
 double leading_number(std::string_view text);
-// The text as a 16-bit integer, rounded half to even; nothing when it is not wholly a number or
-// does not fit.
-std::optional<int> text_to_int16(std::string_view text);
-// "True"/"False" in any letter case, or a number (0 is false); nothing otherwise.
-std::optional<bool> text_to_bool(std::string_view text);
 std::string trim(std::string_view text);
 
 // Builders of the family pages, column by column, values stored trimmed.

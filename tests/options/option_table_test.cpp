@@ -252,26 +252,10 @@ TEST(Option_Table, family_pages) {
     for (auto [family, page] : pages) EXPECT_EQ(page_of_family(family), page) << family;
 }
 
-TEST(Text_Conversions, leading_number_integer_and_truth_value) {
+TEST(Text_Conversions, leading_number) {
     const std::pair<const char*, double> numbers[] = {
         {"032", 32}, {"", 0}, {"abc", 0}, {" 12x", 12}, {"-3", -3}, {"1.5", 1.5}, {"90000", 90000}};
     for (auto [text, v] : numbers) EXPECT_EQ(leading_number(text), v) << text;
-
-    const std::pair<const char*, std::optional<int>> ints[] = {{"5", 5},
-                                                               {" 7 ", 7},
-                                                               {"2.5", 2},
-                                                               {"3.5", 4},
-                                                               {"-1", -1},
-                                                               {"", {}},
-                                                               {"abc", std::nullopt},
-                                                               {"40000", std::nullopt},
-                                                               {"1x", std::nullopt}};
-    for (auto [text, v] : ints) EXPECT_EQ(text_to_int16(text), v) << text;
-
-    const std::pair<const char*, std::optional<bool>> truths[] = {
-        {"True", true}, {"true", true}, {"FALSE", false}, {"1", true},          {"0", false},
-        {"-1", true},   {"2.5", true},  {"", {}},         {"yes", std::nullopt}};
-    for (auto [text, v] : truths) EXPECT_EQ(text_to_bool(text), v) << text;
 }
 
 }  // namespace

@@ -127,6 +127,18 @@ std::vector<Control_Spec> option_panel_form() {
     return f;
 }
 
+std::vector<Control_Spec> shell_settings_controls() {
+    std::string ports;
+    for (int i = 1; i <= 16; ++i) ports += (i > 1 ? "|COM" : "COM") + std::to_string(i);
+    return {
+        {Kind::TreeView, "TreeViewDevice", -1, "", 120, 600, 3000, 3000, "", "", false},
+        {Kind::ComboBox, "combCommPort", -1, "", 120, 120, 1000, 300, "", keep(ports), true, true,
+         platform::list_only},
+        {Kind::TextBox, "txtWrite_OK_Count", -1, "", 1200, 120, 800, 300, "0"},
+        {Kind::Timer, "Timer3", -1, "", 0, 0, 0, 0, "", "", true, true, 0, 500},
+    };
+}
+
 void set_design_values(platform::Form& form) {
     for (auto [name, index] : std::initializer_list<std::pair<const char*, int>>{{"opt_485_pin", 0},
                                                                                  {"opt_485_logic", 0},
