@@ -4,6 +4,7 @@
 // chip's options, and the pin, beep, fill-byte and prescaler controls with their settings.
 #include <string>
 
+#include "catalogue/device_catalogue.h"
 #include "catalogue/mcu_record.h"
 #include "options/chip_readback.h"
 #include "options/option_bytes.h"
@@ -19,6 +20,9 @@ public:
     // selected_MCU is the catalogue's selected model; every per-family rule reads its family.
     Option_Config(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
                   const catalogue::MCU_Record& selected_MCU);
+    Option_Config(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
+                  const catalogue::Device_Catalogue& catalogue)
+        : Option_Config(form, sys, shell, catalogue.selected_MCU) {}
 
     // Connects the handlers below to their controls' events.
     void wire_events();
