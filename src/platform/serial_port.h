@@ -95,7 +95,8 @@ public:
 };
 
 // QSerialPort on the device COMn maps to: an entry "COMn" in section "Ports" of the settings store
-// (under app_name) wins; otherwise the n-th serial device present.
+// (under app_name) wins; otherwise the n-th serial device present. 1.5 stop bits are refused:
+// the termios interface has no such setting. Use it with the real event loop.
 class Qt_Serial_Backend : public Serial_Backend {
 public:
     Qt_Serial_Backend(const Settings_Store& store, std::string app_name);
