@@ -76,6 +76,9 @@ Memory_Images::Memory_Images(platform::Form& form, platform::System& sys, shell:
                 form.get<platform::CheckBox>("cheData_Auto_Increase"),
                 "Data File: "} {
     Timer11.set_Interval(20000);
+    // Both clear boxes are ticked when the window opens.
+    program_view.clear_box.set_Value(1);
+    data_view.clear_box.set_Value(1);
     kept_caption[0] = program_view.frame.Caption();
     kept_caption[1] = data_view.frame.Caption();
 }
