@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/system.h"
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     platform::Qt_Beeper beeper;
     platform::System sys{loop, store, dialogs, beeper};
 
-    app::Main_Window window(sys);
+    platform::Serial_Port MSComm1(store, "VRK-ISP");
+    app::Main_Window window(sys, MSComm1);
     window.form.on_closed = [] { QApplication::quit(); };
     window.load();
     window.form.show();

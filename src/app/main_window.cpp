@@ -11,15 +11,17 @@ platform::Form& built(platform::Form& f) {
 }
 }  // namespace
 
-Main_Window::Main_Window(platform::System& s)
+Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
     : sys(s),
+      MSComm1(port),
       form(s.loop, "VRK ISP 下载编程工具"),
       shell(built(form), s),
       catalogue(form, s, shell),
+      images(form, s, shell, catalogue),
       options(form, s, shell, catalogue),
       link(form),
       download(form, shell, link),
-      production(form, s, shell),
+      production(form, s, shell, images),
       terminal(form, s, shell) {
     wire();
 }
@@ -34,7 +36,7 @@ void Main_Window::wire() {
     h.init_device_tree = [this] { catalogue.init_device_tree(); };
     h.disable_download_buttons = [this] { download.disable_download_buttons(); };
     h.load_auto_increase_settings = [this] {
-        production.AP_auto_increase.valid = false;
+        images.AP_auto_increase.valid = false;
         production.load_auto_increase_settings();
     };
     h.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
@@ -48,7 +50,11 @@ void Main_Window::wire() {
         terminal.debug_read_index = 0;
         terminal.debug_write_index = 0;
     };
-    h.reset_session_flags = [this] { link.reset_session_flags(); };
+    h.reset_session_flags = [this] {
+        link.reset_session_flags();
+        images.buffer_edit_pending = false;
+    };
+    h.clear_file_buffers = [this] { images.clear_file_buffers(); };
     h.start_file_watcher = [this] { download.start_file_watcher(); };
     h.close_COM_port_retry = [this] {
         bool still_open = false;
@@ -62,6 +68,7 @@ void Main_Window::wire() {
     h.save_user_code_COM_settings = [this] { production.save_user_code_COM_settings(); };
     h.save_DEMO_COM_settings = [this] { production.save_DEMO_COM_settings(); };
     h.save_Debug_COM_settings = [this] { terminal.save_Debug_COM_settings(); };
+    h.save_option_settings = [this] { options.save_option_settings(); };
     h.opt_485_pin_Click = [this] { options.opt_485_pin_Click(0); };
     h.opt_External_WDT_Click = [this] { options.opt_External_WDT_Click(0); };
     h.selected_family = [this] { return catalogue.selected_MCU.family; };
@@ -69,8 +76,17 @@ void Main_Window::wire() {
     h.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
     h.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
 
-    catalogue.clear_option_labels = [] {};
+    catalogue.clear_file_buffers = [this] { images.clear_file_buffers(); };
+    catalogue.clear_option_labels = [this] { link.clear_option_labels(); };
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
+
+    images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
+    link.port_is_open = [this] { return MSComm1.PortOpen(); };
+    link.close_port = [this] { MSComm1.set_PortOpen(false); };
+    link.empty_buffers = [this] {
+        MSComm1.set_InBufferCount(0);
+        MSComm1.set_OutBufferCount(0);
+    };
 
     download.project_file_opened = [this] { return production.project_file_opened; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
@@ -79,6 +95,7 @@ void Main_Window::wire() {
 
     shell.wire_events();
     catalogue.connect_events();
+    images.connect_events();
     options.wire_events();
     download.wire_events();
     production.wire_events();

@@ -5,9 +5,11 @@
 
 #include "catalogue/device_catalogue.h"
 #include "download/download_drivers.h"
+#include "image/memory_images.h"
 #include "link/serial_link.h"
 #include "options/option_config.h"
 #include "platform/controls.h"
+#include "platform/serial_port.h"
 #include "platform/system.h"
 #include "production/production_tools.h"
 #include "shell/shell.h"
@@ -17,16 +19,19 @@ namespace app {
 
 class Main_Window {
 public:
-    explicit Main_Window(platform::System& sys);
+    // MSComm1: the one serial port every use of the window shares.
+    Main_Window(platform::System& sys, platform::Serial_Port& MSComm1);
     ~Main_Window();
 
     // Runs the start-up sequence (the window's load handler).
     void load();
 
     platform::System& sys;
+    platform::Serial_Port& MSComm1;
     platform::Form form;
     shell::Shell shell;
     catalogue::Device_Catalogue catalogue;
+    image::Memory_Images images;
     options::Option_Config options;
     serial::Serial_Link link;
     download::Download_Drivers download;

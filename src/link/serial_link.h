@@ -31,6 +31,8 @@ public:
     void close_COM_port_retry(bool& still_open);
     void close_COM_port();
     void reset_session_flags();
+    // Clears the display of options read back from a chip.
+    void clear_option_labels();
 
 private:
     bool is_open() const { return port_is_open && port_is_open(); }

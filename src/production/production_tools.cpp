@@ -8,8 +8,9 @@ namespace production {
 
 using namespace platform;
 
-Production_Tools::Production_Tools(Form& form, System& sys, shell::Shell_Services& shell)
-    : form_(form), sys_(sys), shell_(shell) {}
+Production_Tools::Production_Tools(Form& form, System& sys, shell::Shell_Services& shell,
+                                   image::Memory_Images& images)
+    : form_(form), sys_(sys), shell_(shell), images_(images) {}
 
 std::string Production_Tools::get(const char* section, const char* key, const char* def) const {
     return sys_.store.get(shell::app_title, section, key, def);
@@ -55,13 +56,13 @@ void Production_Tools::enable_panel(const char*, const char* boxes, const char* 
 void Production_Tools::cheAuto_Increase_Click() {
     bool ticked = form_.get<CheckBox>("cheAuto_Increase").Value() == 1;
     enable_panel("cheAuto_Increase", "texAuto_Increase", "optAuto_Increase", !ticked);
-    if (!ticked) AP_auto_increase.valid = false;
+    if (!ticked) images_.AP_auto_increase.valid = false;
 }
 
 void Production_Tools::cheData_Auto_Increase_Click() {
     bool ticked = form_.get<CheckBox>("cheData_Auto_Increase").Value() == 1;
     enable_panel("cheData_Auto_Increase", "texData_Auto_Increase", "optData_Auto_Increase", !ticked);
-    if (!ticked) data_auto_increase.valid = false;
+    if (!ticked) images_.data_auto_increase.valid = false;
 }
 
 namespace {

@@ -4,30 +4,17 @@
 #include <functional>
 #include <string>
 
+#include "image/memory_images.h"
 #include "platform/controls.h"
 #include "platform/system.h"
 #include "shell/shell_services.h"
 
 namespace production {
 
-struct Auto_Increase_Record {
-    std::string kind;
-    long address = 0;
-    int byte_count = 0;
-    std::string next_value;
-    int step = 0;
-    int numeral_system = 0;
-    bool valid = false;
-    long view_sel_start = 0;
-    long view_sel_length = 0;
-};
-
 class Production_Tools {
 public:
-    Production_Tools(platform::Form& form, platform::System& sys, shell::Shell_Services& shell);
-
-    Auto_Increase_Record AP_auto_increase{.kind = "AP_AUTO_INCREASE"};
-    Auto_Increase_Record data_auto_increase{.kind = "Data_Auto_Increase"};
+    Production_Tools(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
+                     image::Memory_Images& images);
     bool project_file_opened = false;
 
     // Hooks into earlier subsystems' window work, filled at wiring.
@@ -55,6 +42,7 @@ private:
     platform::Form& form_;
     platform::System& sys_;
     shell::Shell_Services& shell_;
+    image::Memory_Images& images_;
 };
 
 }  // namespace production

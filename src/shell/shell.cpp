@@ -179,7 +179,6 @@ void Shell::load_settings() {
     choice("opt_485_logic", "logic_of_control_485");
     choice("opt_External_WDT", "pin_External_WDT");
     list_index("comb_External_WDT", "pin_address_External_WDT", "1");
-    call(hooks.load_option_settings);
 }
 
 void Shell::save_settings() {
@@ -466,14 +465,7 @@ void Shell::wire_events() {
     const auto all4 = {&Control::Change, &Control::Click, &Control::GotFocus, &Control::LostFocus};
     arm_on("combCommPort", all4);
     arm_on("comDalay_ReDownLoad", {&Control::LostFocus});
-    arm_on("optBeepNo", {&Control::Click});
-    arm_on("optBeepYes", {&Control::LostFocus});
-    if (Control* fill = form_.find("optFillbyte"))
-        chain(fill->MouseUp, [this](int, int, double, double) { trigger_save_settings(); });
-    for (Control* m : form_.members("optFillbyte"))
-        chain(m->MouseUp, [this](int, int, double, double) { trigger_save_settings(); });
-    arm_on("comb_485_pin", {&Control::Change, &Control::Click});
-    for (Control* m : form_.members("opt_485_logic")) chain(m->Click, arm);
+    // The beep, fill-byte and RS-485 controls arm it in the option panel's own handlers.
     for (const char* n :
          {"cob_DEMO_DownLoad_Baud", "cob_DEMO_DownLoad_DataBits", "cob_DEMO_DownLoad_Parity",
           "cob_DEMO_DownLoad_StopBits", "cob_DEMO_UserCode_DataBits", "cob_DEMO_UserCode_Parity",

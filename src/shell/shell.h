@@ -44,7 +44,6 @@ struct Shell_Hooks {
     std::function<void()> save_DEMO_COM_settings;
     std::function<void()> save_Debug_COM_settings;
     std::function<void()> save_option_settings;  // the option keys the option panel keeps
-    std::function<void()> load_option_settings;
     std::function<void()> opt_485_pin_Click;
     std::function<void()> opt_External_WDT_Click;
     // user-interface state

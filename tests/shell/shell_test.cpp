@@ -15,7 +15,7 @@ namespace {
 
 // The whole main window with the shell alone: the other subsystems' hooks stay empty unless a test
 // fills them.
-struct Shell_Window : ::testing::Test {
+struct Window_Rig {
     Virtual_Event_Loop loop;
     sim::Temp_Store store;
     Scripted_Dialogs dialogs;
@@ -24,7 +24,7 @@ struct Shell_Window : ::testing::Test {
     Form form{loop, "test"};
     std::unique_ptr<shell::Shell> sh;
 
-    void SetUp() override {
+    void setup() {
         form.build(shell::frmMain_design());
         sh = std::make_unique<shell::Shell>(form, sys);
         sh->wire_events();
@@ -35,6 +35,10 @@ struct Shell_Window : ::testing::Test {
     }
     std::string stored(const char* key) { return store.get(shell::app_title, "Settings", key, "<none>"); }
     void put(const char* key, const char* value) { store.save(shell::app_title, "Settings", key, value); }
+};
+
+struct Shell_Window : ::testing::Test, Window_Rig {
+    void SetUp() override { setup(); }
 };
 
 TEST(Vb_Text, conversions_as_the_window_makes_them) {
@@ -110,7 +114,9 @@ TEST_F(Shell_Window, clearing_the_counter_asks_only_above_zero_and_always_stores
         if (c.answer) dialogs.answers.push_back(*c.answer);
         sh->comClear_OK_Count_Click();
         ASSERT_EQ(dialogs.shown.size(), c.answer ? 1u : 0u) << c.text;
-        if (c.answer) EXPECT_EQ(dialogs.shown[0].text, "您要把下载成功计数清0吗(Y/N)? ");
+        if (c.answer) {
+            EXPECT_EQ(dialogs.shown[0].text, "您要把下载成功计数清0吗(Y/N)? ");
+        }
         EXPECT_EQ(count.Text(), c.after);
         EXPECT_EQ(stored("Write_OK_Count"), c.after);
     }
@@ -137,29 +143,27 @@ TEST_F(Shell_Window, stored_settings_restore_with_the_loaders_rules) {
     struct Case {
         const char* key;
         const char* value;
-        std::function<void(Shell_Window&)> check;
+        std::function<void(Window_Rig&)> check;
     } cases[] = {
-        {"COM_port", "16",
-         [](Shell_Window& w) { EXPECT_EQ(w.ctl<ComboBox>("combCommPort").ListIndex(), 0); }},
+        {"COM_port", "16", [](Window_Rig& w) { EXPECT_EQ(w.ctl<ComboBox>("combCommPort").ListIndex(), 0); }},
         {"COM_port", "5abc",
-         [](Shell_Window& w) { EXPECT_EQ(w.ctl<ComboBox>("combCommPort").ListIndex(), 5); }},
+         [](Window_Rig& w) { EXPECT_EQ(w.ctl<ComboBox>("combCommPort").ListIndex(), 5); }},
         {"BeepYesNo", "true",
-         [](Shell_Window& w) {
+         [](Window_Rig& w) {
              EXPECT_FALSE(w.ctl<OptionButton>("optBeepYes").Value());
              EXPECT_TRUE(w.ctl<OptionButton>("optBeepNo").Value());
          }},
-        {"BeepYesNo", "True",
-         [](Shell_Window& w) { EXPECT_TRUE(w.ctl<OptionButton>("optBeepYes").Value()); }},
+        {"BeepYesNo", "True", [](Window_Rig& w) { EXPECT_TRUE(w.ctl<OptionButton>("optBeepYes").Value()); }},
         {"pin_for_485", "False",
-         [](Shell_Window& w) { EXPECT_TRUE(w.ctl<OptionButton>("opt_485_pin", 1).Value()); }},
+         [](Window_Rig& w) { EXPECT_TRUE(w.ctl<OptionButton>("opt_485_pin", 1).Value()); }},
         {"pin_for_485", "0",
-         [](Shell_Window& w) { EXPECT_TRUE(w.ctl<OptionButton>("opt_485_pin", 1).Value()); }},
+         [](Window_Rig& w) { EXPECT_TRUE(w.ctl<OptionButton>("opt_485_pin", 1).Value()); }},
         {"Dalay_ReDownLoad", "2",
-         [](Shell_Window& w) { EXPECT_EQ(w.ctl<ComboBox>("comDalay_ReDownLoad").Text(), "7"); }},
+         [](Window_Rig& w) { EXPECT_EQ(w.ctl<ComboBox>("comDalay_ReDownLoad").Text(), "7"); }},
     };
     for (auto& c : cases) {
-        Shell_Window w;
-        w.SetUp();
+        Window_Rig w;
+        w.setup();
         w.put(c.key, c.value);
         w.sh->load_settings();
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -203,7 +207,7 @@ struct State_Window : Shell_Window {
     bool data_area = false;
     std::vector<bool> data_calls;
     void SetUp() override {
-        Shell_Window::SetUp();
+        setup();
         auto row = [&](int page, int r, const char* key, const char* control, const char* index,
                        const char* f8, const char* f10, const char* f12) {
             auto& x = table[page][r];
@@ -327,10 +331,18 @@ TEST_F(Shell_Window, default_window_layout_numbers) {
     for (auto& r : rows) {
         auto& c = ctl(r.name, r.index);
         SCOPED_TRACE(r.name);
-        if (r.left >= 0) EXPECT_DOUBLE_EQ(c.Left(), r.left);
-        if (r.top >= 0) EXPECT_DOUBLE_EQ(c.Top(), r.top);
-        if (r.width >= 0) EXPECT_DOUBLE_EQ(c.Width(), r.width);
-        if (r.height >= 0) EXPECT_DOUBLE_EQ(c.Height(), r.height);
+        if (r.left >= 0) {
+            EXPECT_DOUBLE_EQ(c.Left(), r.left);
+        }
+        if (r.top >= 0) {
+            EXPECT_DOUBLE_EQ(c.Top(), r.top);
+        }
+        if (r.width >= 0) {
+            EXPECT_DOUBLE_EQ(c.Width(), r.width);
+        }
+        if (r.height >= 0) {
+            EXPECT_DOUBLE_EQ(c.Height(), r.height);
+        }
     }
     // one hex row per 194 twips of the back box: 19 rows
     EXPECT_EQ(std::nearbyint(ctl("txtBuffer").Height() / 194), 19);

@@ -1,0 +1,218 @@
+// The whole window, all subsystems wired, on the virtual clock.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "catalogue/model_table.h"
+#include "platform/serial_port.h"
+#include "platform/test_line.h"
+#include "sim/temp_store.h"
+
+using namespace platform;
+
+namespace {
+
+struct Rig {
+    Virtual_Event_Loop loop;
+    sim::Temp_Store& store;
+    Scripted_Dialogs dialogs;
+    Counting_Beeper beeper;
+    System sys{loop, store, dialogs, beeper};
+    Test_Line line{loop};
+    Serial_Port port{line};
+    app::Main_Window w{sys, port};
+    explicit Rig(sim::Temp_Store& s) : store(s) { w.load(); }
+    template <class T = Control>
+    T& ctl(const char* name, int index = -1) {
+        return w.form.get<T>(name, index);
+    }
+    // As the user does: open the drop-down, click the model.
+    void pick(const std::string& model) {
+        ctl("Command3").user_click();
+        ctl<TreeView>("TreeViewDevice").user_click_node(model);
+        loop.advance(600);
+    }
+};
+
+struct Main_Window_Test : ::testing::Test {
+    sim::Temp_Store store;
+    std::string stored(const char* key) { return store.get(shell::app_title, "Settings", key, "<none>"); }
+    void put(const char* key, const char* value) { store.save(shell::app_title, "Settings", key, value); }
+};
+
+TEST_F(Main_Window_Test, first_start_with_an_empty_store) {
+    Rig r(store);
+    auto& f = r.w.form;
+    EXPECT_EQ(f.Left(), 0);
+    EXPECT_EQ(f.Top(), 0);
+    EXPECT_EQ(f.Width(), 12000);
+    EXPECT_EQ(f.Height(), 9045);
+    EXPECT_EQ(r.w.shell.Frame24_Width(), std::min(2000, static_cast<int>(r.ctl("fraDebug").Width() - 100)));
+    EXPECT_EQ(r.ctl<ComboBox>("cobBaudMax").Text(), "115200");
+    EXPECT_EQ(r.ctl<ComboBox>("cobBaudMin").Text(), "1200");
+    EXPECT_EQ(r.ctl<ComboBox>("comWDT_Prescalar").Text(), "256");
+    EXPECT_EQ(r.ctl("txtDevice").Caption(), "VRK36C51RC");
+    EXPECT_EQ(r.w.catalogue.selected_MCU.name, "VRK36C51RC");
+    EXPECT_EQ(r.w.shell.UI_state(), 0);
+    EXPECT_FALSE(r.ctl("comStop_Download").Enabled());
+    EXPECT_TRUE(r.ctl("comDownload", 0).Enabled());
+    EXPECT_TRUE(r.ctl("comDownload", 1).Enabled());
+    EXPECT_TRUE(r.ctl("comSendUserCode").Enabled());
+    EXPECT_EQ(r.ctl("labKbyte").Caption(), "");
+    EXPECT_EQ(r.w.shell.bit_mask()[7], 128);
+    EXPECT_EQ(r.w.shell.bit_clear_mask()[0], 254);
+    EXPECT_EQ(stored("DeviceProducts"), "<none>");
+    r.loop.advance(600);
+    // the first save writes back what was loaded
+    EXPECT_EQ(stored("DeviceProducts"), "VRK36C51RC");
+    EXPECT_EQ(stored("COM_port"), "0");
+    EXPECT_EQ(stored("BeepYesNo"), "True");
+    EXPECT_EQ(stored("Dalay_ReDownLoad"), "4");
+    EXPECT_EQ(stored("Write_OK_Count"), "0");
+    EXPECT_EQ(stored("pin_for_485"), "True");
+    EXPECT_EQ(stored("pin_address_External_WDT"), "1");
+    EXPECT_EQ(stored("fillbyte"), "00");
+    EXPECT_EQ(stored("WDT_Prescalar"), "7");
+    EXPECT_EQ(stored("DebugBaud"), "2");
+    EXPECT_EQ(stored("UserCodeBaud"), "2");
+    EXPECT_EQ(stored("MainWidth"), "<none>");
+    EXPECT_FALSE(r.ctl<TextBox>("txtISP_reange", 1).Text().empty());
+    // of all timers only the file watcher runs
+    for (auto& c : r.w.form.controls()) {
+        if (auto* t = dynamic_cast<Timer_Control*>(c.get())) {
+            EXPECT_EQ(t->Timer_Enabled(), c->name() == "Timer12") << c->name();
+        }
+    }
+}
+
+TEST_F(Main_Window_Test, stored_geometry_and_splitter_width) {
+    struct Case {
+        const char* width;
+        const char* f24;
+        double expect_width;
+        int expect_f24;  // before the cap by the debug page
+    } cases[] = {
+        {"abc", "100", 12000, 300},
+        {"99999", "x", 12000, 2000},
+        {"10000", "99999", 10000, 2000},
+        {"11000", "500", 11000, 500},
+    };
+    for (auto& c : cases) {
+        sim::Temp_Store s;
+        s.save(shell::app_title, "Settings", "MainWidth", c.width);
+        s.save(shell::app_title, "Settings", "Frame24_Width", c.f24);
+        Rig r(s);
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(r.w.form.Width(), c.expect_width);
+        int cap = static_cast<int>(r.ctl("fraDebug").Width() - 100);
+        EXPECT_EQ(r.w.shell.Frame24_Width(), std::min(c.expect_f24, cap));
+    }
+}
+
+TEST_F(Main_Window_Test, settings_survive_a_restart) {
+    {
+        Rig r(store);
+        r.pick("VRK36C54RD+");
+        r.ctl<ComboBox>("combCommPort").set_ListIndex(4);
+        r.ctl<OptionButton>("optBeepNo").set_Value(true);
+        r.ctl<OptionButton>("opt_485_pin", 1).set_Value(true);
+        r.ctl<ComboBox>("comb_485_pin").set_ListIndex(3);
+        r.ctl<OptionButton>("opt_External_WDT", 1).set_Value(true);
+        r.ctl<ComboBox>("comb_External_WDT").set_ListIndex(5);
+        r.loop.advance(600);
+        EXPECT_EQ(stored("BeepYesNo"), "False");
+    }
+    Rig again(store);
+    EXPECT_EQ(again.w.catalogue.selected_MCU.name, "VRK36C54RD+");
+    EXPECT_EQ(again.ctl<ComboBox>("combCommPort").Text(), "COM5");
+    EXPECT_TRUE(again.ctl<OptionButton>("optBeepNo").Value());
+    EXPECT_TRUE(again.ctl<OptionButton>("opt_485_pin", 1).Value());
+    EXPECT_EQ(again.ctl<ComboBox>("comb_485_pin").ListIndex(), 3);
+    EXPECT_TRUE(again.ctl<OptionButton>("opt_External_WDT", 1).Value());
+    EXPECT_EQ(again.ctl<ComboBox>("comb_External_WDT").ListIndex(), 5);
+    // the pin combos follow their "none" choices once the deferred save has run
+    again.loop.advance(600);
+    EXPECT_TRUE(again.ctl("comb_485_pin").Enabled());
+    EXPECT_TRUE(again.ctl("comb_External_WDT").Enabled());
+}
+
+TEST_F(Main_Window_Test, picking_a_model_applies_it_and_shows_its_range_later) {
+    Rig r(store);
+    r.loop.advance(600);
+    auto& range_end = r.ctl<TextBox>("txtISP_reange", 1);
+    std::string before = range_end.Text();
+    r.ctl("Command3").user_click();
+    r.ctl<TreeView>("TreeViewDevice").user_click_node("VRK47C7301");
+    EXPECT_EQ(r.w.catalogue.selected_MCU.family, 4);
+    EXPECT_EQ(range_end.Text(), before);  // the display follows with the deferred save
+    r.loop.advance(600);
+    EXPECT_EQ(range_end.Text(), "03FF");
+}
+
+// Picks a model of each family with option rows and checks the enabled pattern of the panel.
+TEST_F(Main_Window_Test, state_patterns_with_the_real_option_tables) {
+    Rig r(store);
+    struct Case {
+        const char* model;
+        const char* yes;  // the power-on watchdog YES button
+        const char* no;
+        const char* guarded;  // a control the watchdog rule switches
+        int guarded_index;
+    } cases[] = {
+        {"VRK47C7301", "Option10", "Option10", "Option11", 0},
+        {"VRK58F008", "Option9", "Option9", "Option10", 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        // family 6 has no node in the tree: a project file selects it through the same road
+        r.ctl("txtDevice").set_Caption(c.model);
+        r.w.catalogue.apply_selected_MCU();
+        r.ctl<OptionButton>(c.yes, 0).set_Value(true);
+        r.w.shell.set_UI_state(0);
+        EXPECT_TRUE(r.ctl(c.guarded, c.guarded_index).Enabled());
+        EXPECT_TRUE(r.ctl("comWDT_Prescalar").Enabled());
+        r.ctl<OptionButton>(c.no, 1).set_Value(true);
+        r.w.shell.set_UI_state(0);
+        EXPECT_FALSE(r.ctl(c.guarded, c.guarded_index).Enabled());
+        EXPECT_FALSE(r.ctl("comWDT_Prescalar").Enabled());
+        for (int state : {1, 2, 3}) {
+            r.w.shell.set_UI_state(state);
+            EXPECT_FALSE(r.ctl(c.yes, 0).Enabled()) << state;  // value rows in state 0 only
+            EXPECT_FALSE(r.ctl("txtDevice").Enabled());
+            EXPECT_EQ(r.ctl("comDownload", 0).Enabled(), state == 2);
+        }
+        r.w.shell.set_UI_state(0);
+        EXPECT_TRUE(r.ctl(c.yes, 0).Enabled());
+    }
+}
+
+TEST_F(Main_Window_Test, opening_a_hex_file_fills_the_view) {
+    Rig r(store);
+    QTemporaryDir dir;
+    std::string path = dir.filePath("blink.hex").toStdString();
+    std::ofstream(path) << ":0400000002000C22CC\r\n:00000001FF\r\n";
+    r.dialogs.files.push_back(path);
+    r.ctl("comLoadFile").user_click();
+    EXPECT_TRUE(r.w.images.AP_file_loaded);
+    EXPECT_EQ(r.w.images.AP_buffer.bytes[0], 0x02);
+    EXPECT_EQ(r.w.images.AP_buffer.bytes[3], 0x22);
+    EXPECT_EQ(r.ctl<TextBox>("txtFileCheckSum").Text().substr(0, 8), "0000030H");
+    std::string view = r.ctl<TextBox>("txtBuffer").Text();
+    EXPECT_EQ(view.substr(0, 4), "\r\n\r\n");
+    EXPECT_NE(view.find(" 000000   02 00 0C 22 "), std::string::npos) << view.substr(0, 120);
+    EXPECT_NE(stored("FilePath"), "<none>");
+}
+
+TEST_F(Main_Window_Test, close_during_the_first_request_window_stops_and_ends) {
+    Rig r(store);
+    r.w.form.show();
+    EXPECT_FALSE(r.w.form.request_close());
+    EXPECT_FALSE(r.w.form.unloaded());
+    r.loop.advance(600);
+    EXPECT_TRUE(r.w.form.unloaded());
+}
+
+}  // namespace
