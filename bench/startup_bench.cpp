@@ -15,8 +15,11 @@
 #include "app/main_window.h"
 #include "platform/dialogs.h"
 #include "platform/event_loop.h"
+#include "platform/look.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/system.h"
+#include "shell/shell_services.h"
 
 namespace {
 // Milliseconds since the process started, from the kernel's record of its start.
@@ -35,6 +38,7 @@ double ms_since_process_start() {
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
+    platform::apply_window_look();
     QTemporaryDir dir;
     platform::Real_Event_Loop loop;
     platform::Ini_Settings_Store store(dir.filePath("settings.ini").toStdString());
@@ -42,7 +46,8 @@ int main(int argc, char** argv) {
     platform::Counting_Beeper beeper;
     platform::System sys{loop, store, dialogs, beeper};
 
-    app::Main_Window window(sys);
+    platform::Serial_Port port(store, shell::app_title);
+    app::Main_Window window(sys, port);
     window.load();
     double loaded = ms_since_process_start();
     window.form.on_first_paint = [&] {

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -186,6 +187,15 @@ protected:
 };
 
 class Main_Window;
+
+// The hex views' fixed-pitch face, sized so that a row of 16 bytes fits the designed boxes (one row
+// per 194 twips, about 13 pixels).
+QFont hex_font() {
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPixelSize(10);
+    return mono;
+}
 
 }  // namespace
 
@@ -546,6 +556,7 @@ TextBox::TextBox(Form& f, const Control_Spec& s, Control* c)
         auto* t = new QLineEdit(parent);
         t->setReadOnly(locked_);
         t->setText(q(caption_));
+        t->setCursorPosition(0);
         if (s.style & no_border) t->setFrame(false);
         QObject::connect(t, &QLineEdit::textEdited, [this]() { sync_from_widget(); });
         QObject::connect(t, &QLineEdit::cursorPositionChanged, [this]() {
@@ -562,9 +573,9 @@ TextBox::TextBox(Form& f, const Control_Spec& s, Control* c)
         impl_->w = t;
     }
     if (s.style & mono_font) {
-        QFont mono(QStringLiteral("Monospace"));
-        mono.setStyleHint(QFont::TypeWriter);
-        impl_->w->setFont(mono);
+        impl_->w->setFont(hex_font());
+        // A hex row is one line of the program's text: never wrapped.
+        if (auto* te = qobject_cast<QPlainTextEdit*>(impl_->w)) te->setLineWrapMode(QPlainTextEdit::NoWrap);
     }
 }
 
@@ -588,8 +599,11 @@ void TextBox::set_Text(const std::string& t) {
     impl_->pushing = true;
     if (multi_line_)
         static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(t)));
-    else
-        static_cast<QLineEdit*>(impl_->w)->setText(q(t));
+    else {
+        auto* le = static_cast<QLineEdit*>(impl_->w);
+        le->setText(q(t));
+        le->setCursorPosition(0);
+    }
     impl_->pushing = false;
     raise(Change);
 }
@@ -871,11 +885,7 @@ ListBox::ListBox(Form& f, const Control_Spec& s, Control* c)
                                        : QAbstractItemView::SingleSelection);
     for (auto& it : items_) lw->addItem(q(it));
     selected_.assign(items_.size(), false);
-    if (s.style & mono_font) {
-        QFont mono(QStringLiteral("Monospace"));
-        mono.setStyleHint(QFont::TypeWriter);
-        lw->setFont(mono);
-    }
+    if (s.style & mono_font) lw->setFont(hex_font());
     QObject::connect(lw, &QListWidget::itemClicked, [this, lw](QListWidgetItem* item) {
         if (impl_->pushing) return;
         int i = lw->row(item);
@@ -1460,6 +1470,10 @@ void Form::show() {
 }
 bool Form::is_shown() const {
     return impl_->window->isVisible();
+}
+
+bool Form::save_picture(const std::string& png_path) const {
+    return impl_->window->grab().save(q(png_path), "PNG");
 }
 
 void Form::focus_to(Control* c) {

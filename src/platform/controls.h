@@ -467,6 +467,8 @@ public:
 
     void show();
     bool is_shown() const;
+    // Saves a picture of the window as it is drawn now (PNG); false when it cannot be written.
+    bool save_picture(const std::string& png_path) const;
     // A request to close, as from the close box: QueryUnload may refuse it; otherwise Unload runs and
     // the window goes. Returns true when the window has gone.
     bool request_close();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/list_settings.h"
 #include "shell/vb_text.h"
 
 namespace production {
@@ -66,49 +67,32 @@ void Production_Tools::cheData_Auto_Increase_Click() {
 }
 
 namespace {
-struct Port_Key {
-    const char* control;
-    const char* key;
-    const char* def;
-};
-constexpr Port_Key user_code_keys[] = {{"cobUserCodeBaud", "UserCodeBaud", "2"},
-                                       {"cobUserCodeParity", "UserCodeParity", "2"},
-                                       {"cobUserCodeDataBits", "UserCodeDataBits", "0"},
-                                       {"cobUserCodeStopBits", "UserCodeStopBits", "0"}};
-constexpr Port_Key demo_keys[] = {{"cob_DEMO_DownLoad_Baud", "ISP_DEMO_DownLoad_Baud", "2"},
-                                  {"cob_DEMO_DownLoad_Parity", "ISP_DEMO_DownLoad_Parity", "0"},
-                                  {"cob_DEMO_DownLoad_DataBits", "ISP_DEMO_DownLoad_DataBits", "0"},
-                                  {"cob_DEMO_DownLoad_StopBits", "ISP_DEMO_DownLoad_StopBits", "0"},
-                                  {"cob_DEMO_UserCode_Baud", "ISP_DEMO_UserCodeBaud", "2"},
-                                  {"cob_DEMO_UserCode_Parity", "ISP_DEMO_UserCodeParity", "0"},
-                                  {"cob_DEMO_UserCode_DataBits", "ISP_DEMO_UserCodeDataBits", "0"},
-                                  {"cob_DEMO_UserCode_StopBits", "ISP_DEMO_UserCodeStopBits", "0"}};
-
-template <std::size_t N>
-void load_ports(Form& form, shell::Shell_Services& shell, const Port_Key (&keys)[N]) {
-    for (auto& k : keys)
-        if (auto v = shell::vb_cint(shell.get_setting(k.key, k.def)))
-            if (auto* cb = dynamic_cast<ComboBox*>(form.find(k.control))) cb->set_ListIndex(*v);
-}
-template <std::size_t N>
-void save_ports(Form& form, shell::Shell_Services& shell, const Port_Key (&keys)[N]) {
-    for (auto& k : keys)
-        if (auto* cb = dynamic_cast<ComboBox*>(form.find(k.control)))
-            shell.save_setting(k.key, std::to_string(cb->ListIndex()));
-}
+constexpr shell::List_Setting user_code_keys[] = {{"cobUserCodeBaud", "UserCodeBaud", "2"},
+                                                  {"cobUserCodeParity", "UserCodeParity", "2"},
+                                                  {"cobUserCodeDataBits", "UserCodeDataBits", "0"},
+                                                  {"cobUserCodeStopBits", "UserCodeStopBits", "0"}};
+constexpr shell::List_Setting demo_keys[] = {
+    {"cob_DEMO_DownLoad_Baud", "ISP_DEMO_DownLoad_Baud", "2"},
+    {"cob_DEMO_DownLoad_Parity", "ISP_DEMO_DownLoad_Parity", "0"},
+    {"cob_DEMO_DownLoad_DataBits", "ISP_DEMO_DownLoad_DataBits", "0"},
+    {"cob_DEMO_DownLoad_StopBits", "ISP_DEMO_DownLoad_StopBits", "0"},
+    {"cob_DEMO_UserCode_Baud", "ISP_DEMO_UserCodeBaud", "2"},
+    {"cob_DEMO_UserCode_Parity", "ISP_DEMO_UserCodeParity", "0"},
+    {"cob_DEMO_UserCode_DataBits", "ISP_DEMO_UserCodeDataBits", "0"},
+    {"cob_DEMO_UserCode_StopBits", "ISP_DEMO_UserCodeStopBits", "0"}};
 }  // namespace
 
 void Production_Tools::load_user_code_COM_settings() {
-    load_ports(form_, shell_, user_code_keys);
+    shell::restore_list_indexes(form_, shell_, user_code_keys);
 }
 void Production_Tools::save_user_code_COM_settings() {
-    save_ports(form_, shell_, user_code_keys);
+    shell::store_list_indexes(form_, shell_, user_code_keys);
 }
 void Production_Tools::load_DEMO_COM_settings() {
-    load_ports(form_, shell_, demo_keys);
+    shell::restore_list_indexes(form_, shell_, demo_keys);
 }
 void Production_Tools::save_DEMO_COM_settings() {
-    save_ports(form_, shell_, demo_keys);
+    shell::store_list_indexes(form_, shell_, demo_keys);
 }
 
 void Production_Tools::comLockOptions_Click() {

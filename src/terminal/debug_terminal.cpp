@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "shell/list_settings.h"
 #include "shell/vb_text.h"
 
 namespace terminal {
@@ -12,25 +13,17 @@ Debug_Terminal::Debug_Terminal(Form& form, System& sys, shell::Shell_Services& s
     : form_(form), sys_(sys), shell_(shell) {}
 
 namespace {
-struct List_Key {
-    const char* control;
-    const char* key;
-    const char* def;
-};
-constexpr List_Key port_keys[] = {{"com_Debug_COM", "DebugCOM", "0"},
-                                  {"com_Debug_Baud", "DebugBaud", "2"},
-                                  {"com_Debug_DataBits", "DebugDataBits", "0"},
-                                  {"com_Debug_ParityCheck", "DebugParity", "2"},
-                                  {"com_Debug_StopBits", "DebugStopBits", "0"}};
+constexpr shell::List_Setting port_keys[] = {{"com_Debug_COM", "DebugCOM", "0"},
+                                             {"com_Debug_Baud", "DebugBaud", "2"},
+                                             {"com_Debug_DataBits", "DebugDataBits", "0"},
+                                             {"com_Debug_ParityCheck", "DebugParity", "2"},
+                                             {"com_Debug_StopBits", "DebugStopBits", "0"}};
 // The single-string send box starts with a sample the user can send at once.
 constexpr const char* sample_send_text = "Hello";
 }  // namespace
 
 void Debug_Terminal::load_Debug_COM_settings() {
-    // A stored value that does not fit its control leaves the control as it is.
-    for (auto& k : port_keys)
-        if (auto v = shell::vb_cint(shell_.get_setting(k.key, k.def)))
-            if (auto* cb = dynamic_cast<ComboBox*>(form_.find(k.control))) cb->set_ListIndex(*v);
+    shell::restore_list_indexes(form_, shell_, port_keys);
     auto text = [&](const char* control, const char* key, const char* def) {
         if (auto* t = dynamic_cast<TextBox*>(form_.find(control))) t->set_Text(shell_.get_setting(key, def));
     };
@@ -47,9 +40,7 @@ void Debug_Terminal::load_Debug_COM_settings() {
 }
 
 void Debug_Terminal::save_Debug_COM_settings() {
-    for (auto& k : port_keys)
-        if (auto* cb = dynamic_cast<ComboBox*>(form_.find(k.control)))
-            shell_.save_setting(k.key, std::to_string(cb->ListIndex()));
+    shell::store_list_indexes(form_, shell_, port_keys);
     if (auto* cb = dynamic_cast<CheckBox*>(form_.find("che_AutoOpenPort")))
         shell_.save_setting("DebugAutoOpenPort", std::to_string(cb->Value()));
     for (int i = 0; i < 2; ++i)

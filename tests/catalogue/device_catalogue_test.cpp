@@ -4,45 +4,14 @@
 
 #include <map>
 
+#include "sim/fake_shell.h"
+
 using namespace catalogue;
 using platform::Kind;
+using sim::Fake_Shell;
+using sim::Memory_Store;
 
 namespace {
-
-struct Memory_Store : platform::Settings_Store {
-    std::map<std::string, std::string> values;
-    std::string get(const std::string&, const std::string&, const std::string& key,
-                    const std::string& def) const override {
-        auto it = values.find(key);
-        return it == values.end() ? def : it->second;
-    }
-    bool save(const std::string&, const std::string&, const std::string& key,
-              const std::string& value) override {
-        values[key] = value;
-        return true;
-    }
-};
-
-// Records the calls the catalogue makes into the shell, in order, into a shared log.
-struct Fake_Shell : shell::Shell_Services {
-    std::vector<std::string>& log;
-    explicit Fake_Shell(std::vector<std::string>& log) : log(log) {}
-    void clear_messages() override {}
-    void append_message(const std::string&) override {}
-    void scroll_messages_to_end() override {}
-    std::string end_time_suffix() const override { return ""; }
-    void beep_times(int) override {}
-    void show_ProgressBar(const std::string&) override {}
-    void trigger_save_settings() override { log.push_back("trigger_save_settings"); }
-    int UI_state() const override { return 0; }
-    void set_UI_state(int) override {}
-    void set_enabled_by_state() override {}
-    void TabStrip1_Click() override { log.push_back("TabStrip1_Click"); }
-    void TabStrip2_Click() override {}
-    std::string get_setting(const std::string&, const std::string& def) const override { return def; }
-    void save_setting(const std::string&, const std::string&) override {}
-    bool unload_pending() const override { return false; }
-};
 
 std::vector<platform::Control_Spec> catalogue_form() {
     using S = platform::Control_Spec;

@@ -7,52 +7,17 @@
 #include <memory>
 
 #include "image/hex_view.h"
+#include "sim/fake_shell.h"
 #include "test_support.h"
 
 using namespace image;
 using image_test::record;
 using platform::Answer;
 using platform::Kind;
+using sim::Fake_Shell;
+using sim::Memory_Store;
 
 namespace {
-
-struct Memory_Store : platform::Settings_Store {
-    std::map<std::string, std::string> values;
-    std::string get(const std::string&, const std::string&, const std::string& key,
-                    const std::string& def) const override {
-        auto it = values.find(key);
-        return it == values.end() ? def : it->second;
-    }
-    bool save(const std::string&, const std::string&, const std::string& key,
-              const std::string& value) override {
-        values[key] = value;
-        return true;
-    }
-};
-
-struct Fake_Shell : shell::Shell_Services {
-    std::map<std::string, std::string> settings;
-    std::vector<std::string> lines;
-    int tab2_clicks = 0;
-    void clear_messages() override { lines.clear(); }
-    void append_message(const std::string& line) override { lines.push_back(line); }
-    void scroll_messages_to_end() override {}
-    std::string end_time_suffix() const override { return " (End: 08:00:00)"; }
-    void beep_times(int) override {}
-    void show_ProgressBar(const std::string&) override {}
-    void trigger_save_settings() override {}
-    int UI_state() const override { return 0; }
-    void set_UI_state(int) override {}
-    void set_enabled_by_state() override {}
-    void TabStrip1_Click() override {}
-    void TabStrip2_Click() override { ++tab2_clicks; }
-    std::string get_setting(const std::string& key, const std::string& def) const override {
-        auto it = settings.find(key);
-        return it == settings.end() ? def : it->second;
-    }
-    void save_setting(const std::string& key, const std::string& value) override { settings[key] = value; }
-    bool unload_pending() const override { return false; }
-};
 
 // Just the controls the catalogue and the images touch; hex boxes tall enough for 62 rows.
 std::vector<platform::Control_Spec> test_form() {

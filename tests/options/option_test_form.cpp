@@ -148,35 +148,6 @@ void set_design_values(platform::Form& form) {
         form.get<platform::OptionButton>(name, index).set_Value(true);
 }
 
-std::string Memory_Store::get(const std::string& app, const std::string& section, const std::string& key,
-                              const std::string& def) const {
-    auto it = values.find(app + "/" + section + "/" + key);
-    return it == values.end() ? def : it->second;
-}
-
-bool Memory_Store::save(const std::string& app, const std::string& section, const std::string& key,
-                        const std::string& value) {
-    values[app + "/" + section + "/" + key] = value;
-    return true;
-}
-
-void Fake_Shell::clear_messages() {
-    form.get<platform::TextBox>("textMsg").set_Text("");
-}
-
-void Fake_Shell::append_message(const std::string& line) {
-    auto& t = form.get<platform::TextBox>("textMsg");
-    t.set_Text(t.Text() + "\r\n" + line);
-}
-
-std::string Fake_Shell::get_setting(const std::string& key, const std::string& def) const {
-    return store.get(shell::app_title, "Settings", key, def);
-}
-
-void Fake_Shell::save_setting(const std::string& key, const std::string& value) {
-    store.save(shell::app_title, "Settings", key, value);
-}
-
 Option_Fixture::Option_Fixture(Memory_Store* shared_store)
     : store(shared_store ? *shared_store : own_store),
       sys{loop, store, dialogs, beeper},

@@ -12,6 +12,7 @@
 #include "platform/event_loop.h"
 #include "platform/system.h"
 #include "shell/shell_services.h"
+#include "sim/fake_shell.h"
 
 namespace options::testing {
 
@@ -23,44 +24,8 @@ std::vector<platform::Control_Spec> shell_settings_controls();
 // The values the window's design gives its option buttons (chosen at creation).
 void set_design_values(platform::Form& form);
 
-class Memory_Store : public platform::Settings_Store {
-public:
-    std::string get(const std::string& app, const std::string& section, const std::string& key,
-                    const std::string& def) const override;
-    bool save(const std::string& app, const std::string& section, const std::string& key,
-              const std::string& value) override;
-    std::map<std::string, std::string> values;  // "app/section/key"
-};
-
-class Fake_Shell : public shell::Shell_Services {
-public:
-    Fake_Shell(platform::Form& form, platform::Settings_Store& store) : form(form), store(store) {}
-    void clear_messages() override;
-    void append_message(const std::string& line) override;
-    void scroll_messages_to_end() override {}
-    std::string end_time_suffix() const override { return " (End: 08:00:00)"; }
-    void beep_times(int) override {}
-    void show_ProgressBar(const std::string&) override {}
-    void trigger_save_settings() override { ++saves_armed; }
-    int UI_state() const override { return state; }
-    void set_UI_state(int s) override { state = s; }
-    void set_enabled_by_state() override {
-        ++enabling_passes;
-        if (on_set_enabled_by_state) on_set_enabled_by_state();
-    }
-    void TabStrip1_Click() override {}
-    void TabStrip2_Click() override {}
-    std::string get_setting(const std::string& key, const std::string& def) const override;
-    void save_setting(const std::string& key, const std::string& value) override;
-    bool unload_pending() const override { return false; }
-
-    platform::Form& form;
-    platform::Settings_Store& store;
-    int state = 0;
-    int saves_armed = 0;
-    int enabling_passes = 0;
-    std::function<void()> on_set_enabled_by_state;
-};
+using sim::Fake_Shell;
+using sim::Memory_Store;
 
 // The option configuration on the test window, its events wired, its table built.
 struct Option_Fixture {

@@ -1,0 +1,50 @@
+// Draws the main window for the documentation: the default start, and the option page of a model of
+// families 2, 4 and 6. Run under Xvfb: tools/window_pictures <folder>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+
+#include "app/main_window.h"
+#include "platform/dialogs.h"
+#include "platform/event_loop.h"
+#include "platform/look.h"
+#include "platform/serial_port.h"
+#include "platform/settings_store.h"
+#include "platform/system.h"
+#include "shell/shell_services.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    std::string out = argc > 1 ? argv[1] : ".";
+    platform::apply_window_look();
+    QTemporaryDir dir;
+    platform::Real_Event_Loop loop;
+    platform::Ini_Settings_Store store(dir.filePath("settings.ini").toStdString());
+    platform::Scripted_Dialogs dialogs;
+    platform::Counting_Beeper beeper;
+    platform::System sys{loop, store, dialogs, beeper};
+    platform::Serial_Port port(store, shell::app_title);
+    app::Main_Window w(sys, port);
+    w.load();
+    w.form.show();
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) loop.do_events();
+    };
+    settle();
+    bool ok = w.form.save_picture(out + "/main_window.png");
+    struct Shot {
+        const char* model;
+        const char* file;
+    } shots[] = {{"VRK36C54RD+", "options_family2.png"},
+                 {"VRK47C7304", "options_family4.png"},
+                 {"VRK58F008", "options_family6.png"}};
+    for (auto& s : shots) {
+        w.form.get<platform::Control>("txtDevice").set_Caption(s.model);
+        w.catalogue.apply_selected_MCU();
+        settle();
+        ok = w.form.save_picture(out + "/" + s.file) && ok;
+    }
+    std::printf("%s\n", ok ? "pictures written" : "a picture could not be written");
+    return ok ? 0 : 1;
+}
