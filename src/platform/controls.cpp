@@ -964,6 +964,10 @@ VScrollBar::VScrollBar(Form& f, const Control_Spec& s, Control* c) : Control(f, 
         if (impl_->pushing) return;
         user_scroll(v);
     });
+    // Dragging the thumb also raises Scroll, as the window system does.
+    QObject::connect(sb, &QScrollBar::sliderMoved, [this](int) {
+        if (!impl_->pushing) raise(Scroll);
+    });
     impl_->w = sb;
     impl_->watch(sb);
     push();
