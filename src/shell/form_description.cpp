@@ -82,6 +82,10 @@ const char* const com_labels[4] = {"波特率", "奇偶位", "数据位", "停�
 const char* const increase_labels[5] = {"存放地址(HEX)", "字节数", "下一个值(10进制)", "增量",
                                         "下一个值存储格式:"};
 const char* const numeral_systems[3] = {"16进制", "十进制", "ASCII码"};
+// Columns of a row of port combos (baud, parity, data bits, stop bits), each label left of its list.
+const int port_label_left[4] = {120, 1710, 3180, 4290};
+const int port_combo_left[4] = {660, 2250, 3720, 4830};
+const int port_combo_width[4] = {1020, 900, 540, 660};
 
 using Specs = std::vector<Control_Spec>;
 
@@ -115,24 +119,24 @@ void add_step2(Specs& f) {
         {.kind = K::Frame, .name = "Frame5", .left = 120, .top = 960, .width = 5595, .height = 1080,
          .caption = "Step2/步骤2: Open File / 打开文件(文件范围内未用区域填00)"},
         {.kind = K::CommandButton, .name = "comLoadFile", .container = "Frame5", .left = 120, .top = 240,
-         .width = 1500, .height = 300, .caption = "Open File / 打开文件"},
-        {.kind = K::Label, .name = "Label2", .index = 0, .container = "Frame5", .left = 1710, .top = 285,
-         .width = 1140, .height = 210, .caption = "起始地址(HEX)"},
-        {.kind = K::TextBox, .name = "txtAP_FileStart", .container = "Frame5", .left = 2850, .top = 240,
-         .width = 660, .height = 270, .caption = "0"},
-        {.kind = K::Label, .name = "LabFileCheckSum", .container = "Frame5", .left = 3600, .top = 285,
-         .width = 600, .height = 210, .caption = "校验和"},
+         .width = 1680, .height = 300, .caption = "Open File / 打开文件"},
+        {.kind = K::Label, .name = "Label2", .index = 0, .container = "Frame5", .left = 1815, .top = 285,
+         .width = 1245, .height = 210, .caption = "起始地址(HEX)"},
+        {.kind = K::TextBox, .name = "txtAP_FileStart", .container = "Frame5", .left = 3060, .top = 240,
+         .width = 540, .height = 270, .caption = "0"},
+        {.kind = K::Label, .name = "LabFileCheckSum", .container = "Frame5", .left = 3630, .top = 285,
+         .width = 570, .height = 210, .caption = "校验和"},
         {.kind = K::TextBox, .name = "txtFileCheckSum", .container = "Frame5", .left = 4200, .top = 240,
          .width = 1275, .height = 270, .style = locked},
         {.kind = K::CommandButton, .name = "comLoadDataFile", .container = "Frame5", .left = 120, .top = 570,
-         .width = 1500, .height = 300, .caption = "打开数据文件"},
-        {.kind = K::TextBox, .name = "txtDataFileStart", .container = "Frame5", .left = 2850, .top = 570,
-         .width = 660, .height = 270, .caption = "0"},
+         .width = 1680, .height = 300, .caption = "打开数据文件"},
+        {.kind = K::TextBox, .name = "txtDataFileStart", .container = "Frame5", .left = 3060, .top = 570,
+         .width = 540, .height = 270, .caption = "0"},
         {.kind = K::TextBox, .name = "txtDataFileCheckSum", .container = "Frame5", .left = 4200, .top = 570,
          .width = 1275, .height = 270, .style = locked},
         {.kind = K::CheckBox, .name = "cheClearAP_Buffer", .container = "Frame5", .left = 120, .top = 870,
          .width = 2400, .height = 195, .caption = "打开文件前清0缓冲"},
-        {.kind = K::CheckBox, .name = "cheClearDataBuffer", .container = "Frame5", .left = 2850, .top = 870,
+        {.kind = K::CheckBox, .name = "cheClearDataBuffer", .container = "Frame5", .left = 3060, .top = 870,
          .width = 2400, .height = 195, .caption = "打开文件前清0缓冲"},
         // Below the frame's 1080 twips: the fill byte is always 00, so these stay out of sight.
         {.kind = K::OptionButton, .name = "optFillbyte", .index = 2, .container = "Frame5", .left = 600,
@@ -150,20 +154,20 @@ void add_step3(Specs& f) {
         {.kind = K::Label, .name = "Label2", .index = 1, .container = "Frame3", .left = 120, .top = 405,
          .width = 480, .height = 210, .caption = "COM:"},
         {.kind = K::ComboBox, .name = "combCommPort", .container = "Frame3", .left = 600, .top = 360,
-         .width = 1000, .height = 300, .items = com_ports},
+         .width = 870, .height = 300, .items = com_ports},
         // One picture over the other; the one in front tells whether the download port is open.
-        {.kind = K::Image, .name = "imgOpen_sys", .container = "Frame3", .left = 1680, .top = 435,
+        {.kind = K::Image, .name = "imgOpen_sys", .container = "Frame3", .left = 1530, .top = 435,
          .width = 150, .height = 150},
-        {.kind = K::Image, .name = "imgNotOpen_sys", .container = "Frame3", .left = 1680, .top = 435,
+        {.kind = K::Image, .name = "imgNotOpen_sys", .container = "Frame3", .left = 1530, .top = 435,
          .width = 150, .height = 150},
-        {.kind = K::Label, .name = "LabMaxBaud", .index = 0, .container = "Frame3", .left = 1920, .top = 405,
-         .width = 1000, .height = 210, .caption = "最高波特率:"},
-        {.kind = K::ComboBox, .name = "cobBaudMax", .container = "Frame3", .left = 2920, .top = 360,
+        {.kind = K::Label, .name = "LabMaxBaud", .index = 0, .container = "Frame3", .left = 1800, .top = 405,
+         .width = 1080, .height = 210, .caption = "最高波特率:"},
+        {.kind = K::ComboBox, .name = "cobBaudMax", .container = "Frame3", .left = 2880, .top = 360,
          .width = 960, .height = 300, .items = bauds_12},
         {.kind = K::Label, .name = "LabMaxBaud", .index = 1, .container = "Frame3", .left = 3960, .top = 405,
-         .width = 1000, .height = 210, .caption = "最低波特率:"},
-        {.kind = K::ComboBox, .name = "cobBaudMin", .container = "Frame3", .left = 4960, .top = 360,
-         .width = 560, .height = 300, .items = "9600|4800|2400|1200"},
+         .width = 600, .height = 210, .caption = "最低:"},
+        {.kind = K::ComboBox, .name = "cobBaudMin", .container = "Frame3", .left = 4560, .top = 360,
+         .width = 900, .height = 300, .items = "9600|4800|2400|1200"},
     });
 }
 
@@ -196,8 +200,9 @@ void add_step4(Specs& f) {
          .width = 3375, .height = 255, .caption = "注:", .visible = false},
         {.kind = K::Label, .name = "LabOptionC", .index = 1, .container = "Frame2", .left = 150, .top = 1500,
          .width = 3375, .height = 255, .caption = "注:", .visible = false},
+        // Only the hidden TL button ticks it, and the option lines fill the frame.
         {.kind = K::CheckBox, .name = "cheTL", .container = "Frame2", .left = 4800, .top = 1560, .width = 600,
-         .height = 225, .caption = "TL"},
+         .height = 225, .caption = "TL", .visible = false},
     });
 }
 
@@ -213,13 +218,13 @@ void add_step5(Specs& f) {
         {.kind = K::CommandButton, .name = "comDownload", .index = 1, .container = "Frame6", .left = 3330,
          .top = 240, .width = 2055, .height = 360, .caption = "Re-Download/重复下载"},
         {.kind = K::CheckBox, .name = "cekReloadFile", .container = "Frame6", .left = 120, .top = 660,
-         .width = 4800, .height = 225, .caption = "每次下载前重新调入已打开在缓冲区的文件，方便调试使用"},
-        {.kind = K::CommandButton, .name = "Command2", .container = "Frame6", .left = 4980, .top = 660,
-         .width = 405, .height = 225, .caption = "TL", .visible = false},
+         .width = 5355, .height = 225, .caption = "每次下载前重新调入已打开在缓冲区的文件，方便调试使用"},
         {.kind = K::CheckBox, .name = "cekReloadFileWhileFileChange", .container = "Frame6", .left = 120,
-         .top = 900, .width = 4800, .height = 225, .caption = "当目标代码发生变化后自动调入文件, 并立即发送下载命令"},
+         .top = 900, .width = 5355, .height = 225, .caption = "当目标代码发生变化后自动调入文件, 并立即发送下载命令"},
         {.kind = K::Label, .name = "labKbyte", .container = "Frame6", .left = 120, .top = 1170, .width = 690,
          .height = 210, .caption = "0.000K"},
+        {.kind = K::CommandButton, .name = "Command2", .container = "Frame6", .left = 4980, .top = 1140,
+         .width = 405, .height = 240, .caption = "TL", .visible = false},
         {.kind = K::ProgressBar, .name = "ProgressBar1", .container = "Frame6", .left = 840, .top = 1140,
          .width = 4545, .height = 240, .visible = false},
         {.kind = K::TextBox, .name = "textMsg", .container = "Frame6", .left = 120, .top = 1410,
@@ -603,15 +608,13 @@ void add_user_code_page(Specs& f) {
     const char* const combos[4] = {"cobUserCodeBaud", "cobUserCodeParity", "cobUserCodeDataBits",
                                    "cobUserCodeStopBits"};
     const char* const items[4] = {bauds_12, parities, data_bits, stop_bits};
-    const int label_left[4] = {120, 1720, 3080, 4260};
-    const int combo_left[4] = {680, 2280, 3640, 4820};
-    const int combo_width[4] = {960, 720, 540, 600};
+    
     for (int k = 0; k < 4; ++k)
         f.insert(f.end(), {
             {.kind = K::Label, .name = "labUserCodeCOM", .index = k, .container = "Frame8",
-             .left = label_left[k], .top = 885, .width = 560, .height = 225, .caption = com_labels[k]},
-            {.kind = K::ComboBox, .name = combos[k], .container = "Frame8", .left = combo_left[k], .top = 840,
-             .width = combo_width[k], .height = 300, .items = items[k]},
+             .left = port_label_left[k], .top = 885, .width = 540, .height = 225, .caption = com_labels[k]},
+            {.kind = K::ComboBox, .name = combos[k], .container = "Frame8", .left = port_combo_left[k],
+             .top = 840, .width = port_combo_width[k], .height = 300, .items = items[k]},
         });
     f.push_back({.kind = K::CheckBox, .name = "cekReloadFileWhileFileChange1", .container = "Frame8",
                  .left = 120, .top = 1200, .width = 5500, .height = 225,
@@ -661,8 +664,8 @@ void add_option_check_page(Specs& f) {
     f.insert(f.end(), {
         {.kind = K::Label, .name = "LabLock", .index = 15, .container = "Frame4", .left = 315, .top = 405,
          .width = 5250, .height = 225, .caption = "仅检测单片机内部选项、固件版本号，不会擦除、修改任何单元。"},
-        {.kind = K::CommandButton, .name = "comReadChipLock", .container = "Frame4", .left = 1560,
-         .top = 2800, .width = 2600, .height = 300, .caption = "Test Option / 检查 MCU 固件版本号及选项"},
+        {.kind = K::CommandButton, .name = "comReadChipLock", .container = "Frame4", .left = 1035,
+         .top = 2800, .width = 3675, .height = 300, .caption = "Test Option / 检查 MCU 固件版本号及选项"},
         {.kind = K::Label, .name = "LabLock", .index = 16, .container = "Frame4", .left = 1035, .top = 3150,
          .width = 3675, .height = 180, .caption = "先点击检查按钮再给 MCU 上电复位-冷启动"},
     });
@@ -684,9 +687,10 @@ void add_increase_panel(Specs& f, const char* frame, const char* caption, int le
         });
     f.push_back({.kind = K::Label, .name = labels, .index = 4, .container = frame, .left = 120, .top = 1980,
                  .width = 2500, .height = 225, .caption = increase_labels[4]});
+    const int option_left[3] = {60, 960, 1800}, option_width[3] = {900, 840, 940};
     for (int k = 0; k < 3; ++k)
         f.push_back({.kind = K::OptionButton, .name = options, .index = k, .container = frame,
-                     .left = 120 + 840 * k, .top = 2280, .width = k == 2 ? 900 : 800, .height = 255,
+                     .left = option_left[k], .top = 2280, .width = option_width[k], .height = 255,
                      .caption = numeral_systems[k]});
 }
 
@@ -709,15 +713,14 @@ void add_increase_page(Specs& f) {
 // The four port combos of one ISP DEMO group with their labels, on one row.
 void add_demo_port_row(Specs& f, int top, const char* labels, const char* const combos[4]) {
     const char* const items[4] = {bauds_demo, parities, data_bits, stop_bits};
-    const int label_left[4] = {120, 1620, 2940, 4080};
-    const int combo_left[4] = {660, 2160, 3480, 4620};
-    const int combo_width[4] = {900, 720, 540, 600};
+    
     for (int k = 0; k < 4; ++k)
         f.insert(f.end(), {
-            {.kind = K::Label, .name = labels, .index = k, .container = "Frame11", .left = label_left[k],
+            {.kind = K::Label, .name = labels, .index = k, .container = "Frame11", .left = port_label_left[k],
              .top = top + 45, .width = 540, .height = 225, .caption = com_labels[k], .tool_tip = demo_tip},
-            {.kind = K::ComboBox, .name = combos[k], .container = "Frame11", .left = combo_left[k],
-             .top = top, .width = combo_width[k], .height = 300, .items = items[k], .tool_tip = demo_tip},
+            {.kind = K::ComboBox, .name = combos[k], .container = "Frame11", .left = port_combo_left[k],
+             .top = top, .width = port_combo_width[k], .height = 300, .items = items[k],
+             .tool_tip = demo_tip},
         });
 }
 

@@ -31,7 +31,9 @@ struct Built : ::testing::Test {
 TEST(frmMain_design, containers_come_first_and_no_control_is_made_twice) {
     std::set<std::string> made;
     for (auto& s : design) {
-        if (*s.container) EXPECT_TRUE(made.count(s.container)) << ref(s) << " comes before " << s.container;
+        if (*s.container) {
+            EXPECT_TRUE(made.count(s.container)) << ref(s) << " comes before " << s.container;
+        }
         EXPECT_TRUE(made.insert(ref(s)).second) << ref(s) << " twice";
     }
 }
@@ -83,7 +85,7 @@ TEST_F(Built, key_controls_have_the_designed_kind_place_caption_and_state) {
         {"Picture2", 7, Kind::PictureBox, "Frame2", nullptr, false, true},
         {"Picture2", 8, Kind::PictureBox, "Frame12", nullptr, false, true},
         {"Option12", 2, Kind::OptionButton, "Picture2(12)", nullptr, true, true},
-        {"cheTL", -1, Kind::CheckBox, "Frame2", "TL", true, true},
+        {"cheTL", -1, Kind::CheckBox, "Frame2", "TL", false, true},
         {"comDownload", 1, Kind::CommandButton, "Frame6", "Re-Download/重复下载", true, true},
         {"Command2", -1, Kind::CommandButton, "Frame6", "TL", false, true},
         {"ProgressBar1", -1, Kind::ProgressBar, "Frame6", nullptr, false, true},
@@ -130,7 +132,9 @@ TEST_F(Built, key_controls_have_the_designed_kind_place_caption_and_state) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->kind(), r.kind);
         EXPECT_EQ(c->container() ? ref(c->container()->name(), c->container()->index()) : "", r.container);
-        if (r.caption) EXPECT_EQ(c->Caption(), r.caption);
+        if (r.caption) {
+            EXPECT_EQ(c->Caption(), r.caption);
+        }
         EXPECT_EQ(c->Visible(), r.visible);
         EXPECT_EQ(c->Enabled(), r.enabled);
     }
