@@ -90,7 +90,7 @@ const int port_combo_width[4] = {1020, 900, 540, 660};
 using Specs = std::vector<Control_Spec>;
 
 // clang-format off
-// The entries keep one control to an entry, its fields packed as the window lists them.
+// One control per entry with its fields packed; the formatter would give every field a line.
 
 // Step 1: the model field with its drop-down button, and the AP range boxes.
 void add_step1(Specs& f) {
