@@ -28,8 +28,16 @@ int main(int argc, char** argv) {
     app::Main_Window w(sys, port);
     w.load();
     w.form.show();
+    // Lets the deferred save (500 ms) show the model's range before the picture is taken.
     auto settle = [&] {
-        for (int i = 0; i < 20; ++i) loop.do_events();
+        platform::Timer t(loop, 700);
+        bool done = false;
+        t.on_Timer = [&] {
+            t.set_Enabled(false);
+            done = true;
+        };
+        t.set_Enabled(true);
+        loop.wait_until([&] { return done; });
     };
     settle();
     bool ok = w.form.save_picture(out + "/main_window.png");

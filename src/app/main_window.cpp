@@ -7,6 +7,7 @@ namespace app {
 namespace {
 platform::Form& built(platform::Form& f) {
     f.build(shell::frmMain_design());
+    shell::set_frmMain_design_values(f);
     return f;
 }
 }  // namespace

@@ -334,9 +334,18 @@ void Option_Config::layout_option_panel() {
             p7->set_Visible(true);
         }
         place_Frame16(2970, 1, 0, 0);
-        if (fam != 2)
+        if (fam != 2) {
+            // Family 6 keeps a gap for the prescaler between lines 10 and 11, where line 11 would
+            // otherwise cover its designed place; the other families use the designed place.
+            double prescaler_top = 2280;
+            if (Control* line10 = find("Picture2", 10); fam == 6 && line10)
+                prescaler_top = line10->Top() + 450;
             for (const char* name : {"comWDT_Prescalar", "Label20"})
-                if (Control* c = find(name)) c->set_Visible(true);
+                if (Control* c = find(name)) {
+                    c->set_Top(prescaler_top);
+                    c->set_Visible(true);
+                }
+        }
         if ((fam == 3 || fam == 4) && AP_end < 0x3400)
             if (auto* ob = find_as<OptionButton>("Option0", 0)) ob->set_Value(true);
     }

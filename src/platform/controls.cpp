@@ -495,6 +495,7 @@ void CommandButton::set_Caption(const std::string& c) {
 Frame::Frame(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::Frame, s, c) {
     auto* g = new QGroupBox(parent_widget(f, c));
     g->setTitle(q(caption_));
+    g->setAutoFillBackground(true);  // frames are opaque: a page hides what lies behind it
     if (s.style & no_border) g->setFlat(true);
     impl_->w = g;
 }
@@ -506,7 +507,7 @@ void Frame::set_Caption(const std::string& c) {
 PictureBox::PictureBox(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::PictureBox, s, c) {
     auto* fr = new QFrame(parent_widget(f, c));
     fr->setFrameShape((s.style & no_border) ? QFrame::NoFrame : QFrame::Box);
-    fr->setAutoFillBackground(false);
+    fr->setAutoFillBackground(true);
     impl_->w = fr;
 }
 

@@ -536,5 +536,19 @@ TEST(Chip_Read_Back_Display, family_2_moves_nine_labels_and_shows_four) {
     EXPECT_EQ(f.get<platform::Label>("LabLock", 2).Caption(), "下次下载时 P1.0, P1.1 与下载无关");
 }
 
+TEST(Option_Panel, the_prescaler_row_stays_clear_of_the_option_lines) {
+    Option_Fixture f;
+    auto& label = f.get<platform::Label>("Label20");
+    auto& combo = f.get<platform::ComboBox>("comWDT_Prescalar");
+    f.select(6);
+    // family 6: in the gap between lines 10 (1250) and 11 (2150)
+    EXPECT_EQ(f.form.find("Picture2", 11)->Top(), 2150);
+    EXPECT_EQ(label.Top(), 1700);
+    EXPECT_EQ(combo.Top(), 1700);
+    f.select(4);
+    EXPECT_EQ(label.Top(), 2280);  // the designed place, also after a family 6 layout
+    EXPECT_EQ(combo.Top(), 2280);
+}
+
 }  // namespace
 }  // namespace options

@@ -26,6 +26,7 @@ struct Window_Rig {
 
     void setup() {
         form.build(shell::frmMain_design());
+        shell::set_frmMain_design_values(form);
         sh = std::make_unique<shell::Shell>(form, sys);
         sh->wire_events();
     }
