@@ -10,13 +10,13 @@ void decode_chip_options(Option_Table& table, int selected_family, const Read_Ba
         if (page[r][col_bit_code].empty()) continue;
         auto code = parse_bit_code(page[r][col_bit_code]);
         if (!code) continue;
-        page[r][col_current] = bit_code_holds(*code, chip_option_bytes) ? "1" : "0";
+        page[r][col_current] = bit_code_holds(*code, chip_option_bytes) ? '1' : '0';
     }
     if (!variant.prescaler) return;
     int p = prescaler_of_byte(chip_option_bytes[3]);
     auto prescaler_row = find_row_by_key(page, "WDT_Prescalar", 0, 46);
     if (!prescaler_row) return;
-    page[*prescaler_row][col_current] = "1";
+    page[*prescaler_row][col_current] = '1';
     auto watchdog_row = find_row_by_key(page, "Power_On_Run_WDT_YES", 0, 46);
     bool watchdog_on = watchdog_row && leading_number(page[*watchdog_row][col_current]) > 0;
     page[*prescaler_row][col_summary] = (watchdog_on ? "冷启动后内部看门狗预分频数:            "

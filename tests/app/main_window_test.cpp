@@ -162,6 +162,7 @@ TEST_F(Main_Window_Test, state_patterns_with_the_real_option_tables) {
         const char* guarded;  // a control the watchdog rule switches
         int guarded_index;
     } cases[] = {
+        {"VRK47C0561", "Option10", "Option10", "Option11", 0},  // family 3 uses family 4's page
         {"VRK47C7301", "Option10", "Option10", "Option11", 0},
         {"VRK58F008", "Option9", "Option9", "Option10", 1},
     };
@@ -186,6 +187,16 @@ TEST_F(Main_Window_Test, state_patterns_with_the_real_option_tables) {
         }
         r.w.shell.set_UI_state(0);
         EXPECT_TRUE(r.ctl(c.yes, 0).Enabled());
+    }
+}
+
+TEST_F(Main_Window_Test, family_2_option_buttons_are_enabled_in_state_0_only) {
+    Rig r(store);
+    r.pick("VRK36C54RD+");
+    for (int state : {0, 1, 2, 3, 0}) {
+        r.w.shell.set_UI_state(state);
+        for (int i : {0, 1}) EXPECT_EQ(r.ctl("Option0", i).Enabled(), state == 0) << state;
+        EXPECT_TRUE(r.ctl("LabOption", 0).Enabled());  // caption rows in every state
     }
 }
 
