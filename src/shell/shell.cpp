@@ -149,7 +149,7 @@ void Shell::load_settings() {
     // 3
     auto& port = get<ComboBox>("combCommPort");
     port.set_ListIndex(
-        static_cast<int>(std::trunc(std::clamp(vb_val(get_setting("COM_port", "0")), -1e9, 1e9))));
+        static_cast<int>(std::nearbyint(std::clamp(vb_val(get_setting("COM_port", "0")), -1e9, 1e9))));
     if (port.ListIndex() < 0) port.set_ListIndex(0);
     // 4
     if (get_setting("BeepYesNo", "True") == "True") {
