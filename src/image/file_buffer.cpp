@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "image/hex_digits.h"
+
 namespace image {
 
 bool File_Buffer::is_program() const {
@@ -26,15 +28,6 @@ File_Buffer make_data_buffer() {
 void fill_byte_array(std::uint8_t fill, std::vector<std::uint8_t>& array) {
     std::fill(array.begin(), array.end(), fill);
 }
-
-namespace {
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
 
 std::int64_t read_load_offset(std::string_view text) {
     constexpr std::int64_t cap = 0x100000000LL;

@@ -1,6 +1,7 @@
 #include "image/hex_reader.h"
 
 #include "image/file_buffer.h"
+#include "image/hex_digits.h"
 
 namespace image {
 
@@ -14,12 +15,6 @@ bool is_line_end(std::uint8_t c) {
 }
 bool ends_item(std::uint8_t c) {
     return c == ',' || is_line_end(c);
-}
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "image/file_buffer.h"
+#include "image/hex_digits.h"
 
 namespace image {
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 bool is_hex(char c) {
     return hex_digit(c) >= 0;
 }

@@ -6,17 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "built_table.h"
+
 namespace options {
 namespace {
 
-const Option_Table& built_table() {
-    static const Option_Table t = [] {
-        Option_Table table{};
-        fill_option_tables(table);
-        return table;
-    }();
-    return t;
-}
+using testing::built_table;
 
 // The family page as the panel reader leaves it: column 6 "True" on the chosen button of every
 // line (its default unless chosen names another button of the line), "False" on the others.

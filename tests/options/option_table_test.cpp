@@ -5,19 +5,13 @@
 #include <map>
 #include <set>
 
+#include "built_table.h"
 #include "options/option_bytes.h"
 
 namespace options {
 namespace {
 
-const Option_Table& built_table() {
-    static const Option_Table t = [] {
-        Option_Table table{};
-        fill_option_tables(table);
-        return table;
-    }();
-    return t;
-}
+using testing::built_table;
 
 constexpr int family_pages[] = {0, 2, 4, 5};
 
