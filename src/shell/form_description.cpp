@@ -173,9 +173,10 @@ void add_step3(Specs& f) {
 
 // One option line: its heading label and its buttons, placed by the option panel's layout.
 void add_option_line(Specs& f, int i) {
-    const int height = i <= 7 ? 225 : 255;
+    const int height = i <= 7 ? 225 : 270;
+    // The idle-watchdog heading starts hidden; the option panel shows it where a family uses it.
     f.push_back({.kind = K::Label, .name = "LabOption", .index = i, .container = picture2[i], .width = 2000,
-                 .height = height, .caption = "选项:"});
+                 .height = height, .caption = "选项:", .visible = i != 11});
     const int members = (i == 2 || i == 3 || i == 5 || i == 12) ? 3 : 2;
     const char* const captions[] = {"YES", "NO", "其它"};
     for (int m = 0; m < members; ++m)
