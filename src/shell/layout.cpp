@@ -254,6 +254,8 @@ void Shell::TabStrip1_Click() {
     auto& t = get<TabStrip>("TabStrip1");
     int index = t.selected_index();
     int page = index - 1;
+    // No tab selected (a refused "_no_" tab was deselected): the visible page stays.
+    if (index < 1) return;
     if (t.tab_caption(index) == "_no_") {
         t.set_tab_selected(index, false);
         return;
@@ -275,6 +277,7 @@ void Shell::TabStrip2_Click() {
     auto& t = get<TabStrip>("TabStrip2");
     int index = t.selected_index();
     int page = index - 1;
+    if (index < 1) return;
     if (t.tab_caption(index) == "_no_") {
         t.set_tab_selected(index, false);
         return;

@@ -407,6 +407,9 @@ TEST_F(Shell_Window, a_tab_captioned_no_is_refused_and_deselected) {
     EXPECT_TRUE(ctl("Frame8").Visible());
     EXPECT_FALSE(ctl("Frame18").Visible());
     EXPECT_EQ(t1.selected_index(), 0);
+    // a model change calls the click again while no tab is selected: the page still stays
+    sh->TabStrip1_Click();
+    EXPECT_TRUE(ctl("Frame8").Visible());
     t1.user_click_tab(1);
     EXPECT_TRUE(ctl("Frame12").Visible());
     EXPECT_FALSE(ctl("Frame8").Visible());
