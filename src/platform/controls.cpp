@@ -186,6 +186,36 @@ protected:
     }
 };
 
+// The bar would move its own highlight on a press, a double click or the wheel, also onto a tab that
+// the strip's Click handler then refuses. Here a press only asks the strip, whose selection alone
+// decides which tab is drawn selected.
+class Tab_Press_Filter : public QObject {
+public:
+    Tab_Press_Filter(QTabBar* bar, std::function<void(int)> click)
+        : QObject(bar), bar_(bar), click_(std::move(click)) {}
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        switch (ev->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                auto* me = static_cast<QMouseEvent*>(ev);
+                int i = bar_->tabAt(me->position().toPoint());
+                if (me->button() == Qt::LeftButton && i >= 0) click_(i + 1);
+                return true;
+            }
+            case QEvent::Wheel:
+                return true;
+            default:
+                return QObject::eventFilter(obj, ev);
+        }
+    }
+
+private:
+    QTabBar* bar_;
+    std::function<void(int)> click_;
+};
+
 class Main_Window;
 
 // The hex views' fixed-pitch face, sized so that a row of 16 bytes fits the designed boxes (one row
@@ -1196,10 +1226,11 @@ void TreeView::user_click_node(const std::string& key) {
 
 TabStrip::TabStrip(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::TabStrip, s, c) {
     auto* tw = new Tab_Widget(parent_widget(f, c));
-    QObject::connect(tw->tabs, &QTabBar::tabBarClicked, [this](int i) {
-        if (impl_->pushing || i < 0) return;
-        user_click_tab(i + 1);
-    });
+    // Keys would move the highlight without a Click as well.
+    tw->tabs->setFocusPolicy(Qt::NoFocus);
+    tw->tabs->installEventFilter(new Tab_Press_Filter(tw->tabs, [this](int index) {
+        if (!impl_->pushing) user_click_tab(index);
+    }));
     impl_->w = tw;
     for (auto& item : split_items(s.items)) {
         auto eq = item.find('=');

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabBar>
+
 #include "platform/event_loop.h"
 
 using namespace platform;
@@ -159,6 +163,40 @@ TEST_F(Controls, tab_strip_by_key_and_index) {
     tabs.set_tab_selected(2, false);
     EXPECT_EQ(tabs.selected_index(), 0);
     EXPECT_FALSE(tabs.set_tab_caption(4, "x"));
+}
+
+// A press on the real tab bar: a tab that the Click handler refuses is not left drawn selected.
+TEST_F(Controls, a_refused_tab_is_not_drawn_selected) {
+    auto& tabs = form.get<TabStrip>("tabs");
+    ASSERT_TRUE(tabs.set_Width(6000));
+    ASSERT_TRUE(tabs.set_Height(1000));
+    int clicks = 0;
+    tabs.Click = [&] {
+        ++clicks;
+        if (tabs.selected_index() == 3) tabs.set_tab_selected(3, false);
+    };
+    form.show();
+    QTabBar* bar = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QTabBar*>(w); b && b->parentWidget()->objectName() == "tabs") bar = b;
+    ASSERT_NE(bar, nullptr);
+    auto press = [&](int tab, QEvent::Type type) {
+        QPointF p = bar->tabRect(tab).center();
+        QMouseEvent down(type, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(bar, &up);
+    };
+    press(1, QEvent::MouseButtonPress);
+    EXPECT_EQ(tabs.selected_index(), 2);
+    EXPECT_EQ(bar->currentIndex(), 1);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+        press(2, type);
+        EXPECT_EQ(tabs.selected_index(), 0);
+        EXPECT_EQ(bar->currentIndex(), 1);  // the tab shown before stays drawn selected
+    }
+    EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(Controls, focus_events_and_zorder) {
