@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -1424,6 +1425,7 @@ Control& Form::add(const Control_Spec& s) {
         ref.apply_geometry();
         w->setVisible(s.visible);
         w->raise();
+        if (s.style & pointer_size_we) w->setCursor(Qt::SizeHorCursor);
     }
     ref.z_stamp_ = next_z();
     by_name_[{s.name, s.index}] = c.get();
@@ -1495,6 +1497,13 @@ void Form::set_WindowState(Window_State s) {
 void Form::set_Caption(const std::string& c) {
     caption_ = c;
     impl_->window->setWindowTitle(q(c));
+}
+
+void Form::set_MousePointer(int pointer) {
+    if (pointer == mouse_pointer_) return;
+    if (mouse_pointer_ == 11) QApplication::restoreOverrideCursor();
+    mouse_pointer_ = pointer;
+    if (pointer == 11) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void Form::raise_resize() {

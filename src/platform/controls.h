@@ -46,15 +46,16 @@ enum class Kind {
 
 // Style bits of the declarative description.
 enum Style : unsigned {
-    multi_line = 1u << 0,    // TextBox
-    locked = 1u << 1,        // TextBox: read-only for the user
-    scroll_v = 1u << 2,      // TextBox: vertical scroll bar
-    scroll_h = 1u << 3,      // TextBox: horizontal scroll bar
-    list_only = 1u << 4,     // ComboBox: drop-down list, no edit part (VB Style 2)
-    multi_select = 1u << 5,  // ListBox
-    no_border = 1u << 6,     // Frame/PictureBox/TextBox: BorderStyle 0
-    align_right = 1u << 7,   // Label
-    mono_font = 1u << 8,     // TextBox/ListBox: fixed-pitch font (hex views)
+    multi_line = 1u << 0,       // TextBox
+    locked = 1u << 1,           // TextBox: read-only for the user
+    scroll_v = 1u << 2,         // TextBox: vertical scroll bar
+    scroll_h = 1u << 3,         // TextBox: horizontal scroll bar
+    list_only = 1u << 4,        // ComboBox: drop-down list, no edit part (VB Style 2)
+    multi_select = 1u << 5,     // ListBox
+    no_border = 1u << 6,        // Frame/PictureBox/TextBox: BorderStyle 0
+    align_right = 1u << 7,      // Label
+    mono_font = 1u << 8,        // TextBox/ListBox: fixed-pitch font (hex views)
+    pointer_size_we = 1u << 9,  // the horizontal-resize mouse pointer over the control (a splitter)
 };
 
 // One control of a form as designed. Geometry in twips, relative to the container.
@@ -465,6 +466,10 @@ public:
     std::string Caption() const { return caption_; }
     void set_Caption(const std::string& c);
 
+    // The window's mouse pointer: 0 the default, 11 the busy (hourglass) pointer.
+    int MousePointer() const { return mouse_pointer_; }
+    void set_MousePointer(int pointer);
+
     void show();
     bool is_shown() const;
     // Saves a picture of the window as it is drawn now (PNG); false when it cannot be written.
@@ -512,6 +517,7 @@ private:
     std::string caption_;
     bool unloaded_ = false;
     int resize_depth_ = 0;
+    int mouse_pointer_ = 0;
 };
 
 }  // namespace platform

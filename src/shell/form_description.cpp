@@ -16,6 +16,7 @@ constexpr unsigned list_only = platform::list_only;
 constexpr unsigned multi_select = platform::multi_select;
 constexpr unsigned no_border = platform::no_border;
 constexpr unsigned mono = platform::mono_font;
+constexpr unsigned pointer_size_we = platform::pointer_size_we;
 
 const char* const com_ports =
     "COM1|COM2|COM3|COM4|COM5|COM6|COM7|COM8|COM9|COM10|COM11|COM12|COM13|COM14|COM15|COM16";
@@ -456,7 +457,7 @@ void add_debug_page(Specs& f) {
          .left = 3285, .width = 960, .height = 285, .caption = "使用说明"},
 
         {.kind = K::Image, .name = "ImgSplitter", .container = "fraDebug", .left = 2925, .width = 75,
-         .height = 4825, .style = no_border},
+         .height = 4825, .style = no_border | pointer_size_we},
         {.kind = K::PictureBox, .name = "picSplitter", .container = "fraDebug", .left = 2925, .top = 40,
          .width = 60, .height = 4735, .visible = false},
 

@@ -278,6 +278,17 @@ TEST(Form_Close, a_refused_request_keeps_the_window_and_a_close_inside_a_wait_is
     EXPECT_EQ(unloads, 1);
 }
 
+TEST(Form_Pointer, busy_pointer_is_set_once_and_restored) {
+    Virtual_Event_Loop loop;
+    Form form(loop, "t");
+    form.set_MousePointer(11);
+    form.set_MousePointer(11);
+    EXPECT_EQ(form.MousePointer(), 11);
+    form.set_MousePointer(0);
+    EXPECT_EQ(form.MousePointer(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // no pointer left stacked
+}
+
 TEST(Form_Geometry, resize_is_raised_and_refused_while_maximised) {
     Virtual_Event_Loop loop;
     Form form(loop, "t");
