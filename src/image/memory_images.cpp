@@ -186,9 +186,12 @@ std::string Memory_Images::open_file_dialog(const std::string& kind) {
     d.title = program ? "Open file ( *.hex or *.bin )" : "Open Data file ( *.hex or *.bin )";
     d.initial_dir = saved;
     d.filter = file_filter;
-    d.file_name = platform::files::exists(saved) ? saved : "";
-    const std::string t = trimmed(d.file_name);
-    if (!t.empty() && (t.back() == '\\' || t.back() == '/')) d.file_name.clear();
+    const std::string t = trimmed(saved);
+    if (platform::files::exists(saved) && !t.empty() && t.back() != '\\' && t.back() != '/') {
+        // The dialog joins folder and name: the saved full name opens its folder with it chosen.
+        d.initial_dir = platform::files::folder_of(saved);
+        d.file_name = platform::files::file_name_of(saved);
+    }
     d.file_must_exist = true;
     const auto chosen = sys.dialogs.open_file(d);
     if (!chosen || chosen->empty()) return "";
@@ -323,12 +326,18 @@ bool Memory_Images::load_hex_file(const std::string& name, File_Buffer& image) {
 
 bool Memory_Images::run_reader(const std::string& name, std::span<const std::uint8_t> file,
                                File_Buffer& image) {
-    if (upper_ascii(name).find(".HEX") != std::string::npos) return run_hex(name, file, image);
-    if (is_hex_file(name, file)) {
+    form.set_MousePointer(11);
+    bool took;
+    if (upper_ascii(name).find(".HEX") != std::string::npos) {
+        took = run_hex(name, file, image);
+    } else if (is_hex_file(name, file)) {
         get_file_load_options(image);
-        return run_hex(name, file, image);
+        took = run_hex(name, file, image);
+    } else {
+        took = run_bin(file, image);
     }
-    return run_bin(file, image);
+    form.set_MousePointer(0);
+    return took;
 }
 
 bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image) {
@@ -582,7 +591,9 @@ void Memory_Images::comStoreFile_Click() {
     }
     platform::File_Dialog d;
     d.title = "Save .bin file";
-    d.initial_dir = shell.get_setting("FilePath", executable_dir());
+    // The folder of the program file opened last; the name box starts empty.
+    const std::string saved = shell.get_setting("FilePath", executable_dir());
+    d.initial_dir = platform::files::exists(saved) ? platform::files::folder_of(saved) : saved;
     d.filter = "(*.bin)|*.bin|All Files (*.*)|*.*";
     d.ask_before_overwrite = true;
     const auto name = sys.dialogs.save_file(d);

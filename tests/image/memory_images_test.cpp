@@ -99,12 +99,22 @@ std::vector<platform::Control_Spec> test_form() {
     return s;
 }
 
+// Scripted dialogs that also note the window's mouse pointer as each message box comes up.
+struct Pointer_Dialogs : platform::Scripted_Dialogs {
+    const platform::Form* form = nullptr;
+    std::vector<int> pointers;
+    Answer message_box(const platform::Message_Box& m) override {
+        pointers.push_back(form ? form->MousePointer() : -1);
+        return Scripted_Dialogs::message_box(m);
+    }
+};
+
 const std::string zero_row_tail = "   00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 \r\n";
 
 struct Images : ::testing::Test {
     platform::Virtual_Event_Loop loop;
     Memory_Store store;
-    platform::Scripted_Dialogs dialogs;
+    Pointer_Dialogs dialogs;
     platform::Counting_Beeper beeper;
     platform::System sys{loop, store, dialogs, beeper};
     Fake_Shell shell;
@@ -116,6 +126,7 @@ struct Images : ::testing::Test {
 
     void SetUp() override {
         form.build(test_form());
+        dialogs.form = &form;
         cat = std::make_unique<catalogue::Device_Catalogue>(form, sys, shell);
         cat->setMCU_AP_ISP_range();
         images = std::make_unique<Memory_Images>(form, sys, shell, *cat);
@@ -212,6 +223,30 @@ TEST_F(Images, opening_a_hex_file_fills_the_view_and_checksum) {
     // The serial numbers are switched off after a load, and the production hooks run.
     EXPECT_EQ(calls.back(), "cheAuto_Increase_Click");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "get_auto_increase_settings"), calls.end());
+}
+
+TEST_F(Images, open_and_save_dialogs_start_in_the_last_program_files_folder) {
+    open("");  // cancelled: nothing saved yet
+    EXPECT_EQ(dialogs.file_dialogs.back().initial_dir, platform::files::executable_dir());
+    EXPECT_EQ(dialogs.file_dialogs.back().file_name, "");
+    const std::string path = file("prog.bin", "\x01");
+    open(path);
+    open("");
+    // The dialog joins the two: the folder, with the last file chosen in it.
+    EXPECT_EQ(std::filesystem::path(dialogs.file_dialogs.back().initial_dir), dir);
+    EXPECT_EQ(dialogs.file_dialogs.back().file_name, "prog.bin");
+
+    box("txt_length").set_Text("1");
+    images->comStoreFile_Click();
+    EXPECT_EQ(std::filesystem::path(dialogs.file_dialogs.back().initial_dir), dir);
+    EXPECT_EQ(dialogs.file_dialogs.back().file_name, "");
+}
+
+TEST_F(Images, the_pointer_is_busy_while_a_reader_runs) {
+    open(file("bad.hex", ":0300300002337A1F\r\n"));
+    ASSERT_EQ(dialogs.pointers.size(), 1u);
+    EXPECT_EQ(dialogs.pointers[0], 11);
+    EXPECT_EQ(form.MousePointer(), 0);
 }
 
 TEST_F(Images, merge_or_clear_before_the_next_file) {
