@@ -1,5 +1,5 @@
-// Draws the main window for the documentation: the default start, and the option page of a model of
-// families 2, 4 and 6. Run under Xvfb: tools/window_pictures <folder>
+// Draws the main window for the documentation: the default start, the option page of a model of
+// families 2, 4 and 6, and the serial-debug page. Run under Xvfb: tools/window_pictures <folder>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
         settle();
         ok = w.form.save_picture(out + "/" + s.file) && ok;
     }
+    w.form.get<platform::TabStrip>("TabStrip2").set_tab_selected(2, true);
+    settle();
+    ok = w.form.save_picture(out + "/debug_page.png") && ok;
     std::printf("%s\n", ok ? "pictures written" : "a picture could not be written");
     return ok ? 0 : 1;
 }
