@@ -1,6 +1,7 @@
 // The window anchors nothing: on every size change its controls are placed again from fixed numbers
 // and the window's outer width W and height H.
 #include <cmath>
+#include <optional>
 
 #include "shell/shell.h"
 
@@ -250,16 +251,24 @@ void Shell::comMastWindow_Click() {
 
 // ---------------------------------------------------------------- tabs
 
-void Shell::TabStrip1_Click() {
-    auto& t = get<TabStrip>("TabStrip1");
+namespace {
+// The page of the selected tab (its index - 1), or nothing: with no tab selected (a refused tab was
+// deselected) the visible page stays, and a tab captioned "_no_" is deselected and refused.
+std::optional<int> accepted_page(TabStrip& t) {
     int index = t.selected_index();
-    int page = index - 1;
-    // No tab selected (a refused "_no_" tab was deselected): the visible page stays.
-    if (index < 1) return;
+    if (index < 1) return std::nullopt;
     if (t.tab_caption(index) == "_no_") {
         t.set_tab_selected(index, false);
-        return;
+        return std::nullopt;
     }
+    return index - 1;
+}
+}  // namespace
+
+void Shell::TabStrip1_Click() {
+    auto accepted = accepted_page(get<TabStrip>("TabStrip1"));
+    if (!accepted) return;
+    int page = *accepted;
     for (const char* n : {"fraAuto_Increase", "Frame9", "Frame12", "Frame10", "Frame8", "fraAboutHardWare",
                           "Frame4", "Frame11", "Frame18"})
         c(n).set_Visible(false);
@@ -274,14 +283,9 @@ void Shell::TabStrip1_Click() {
 }
 
 void Shell::TabStrip2_Click() {
-    auto& t = get<TabStrip>("TabStrip2");
-    int index = t.selected_index();
-    int page = index - 1;
-    if (index < 1) return;
-    if (t.tab_caption(index) == "_no_") {
-        t.set_tab_selected(index, false);
-        return;
-    }
+    auto accepted = accepted_page(get<TabStrip>("TabStrip2"));
+    if (!accepted) return;
+    int page = *accepted;
     for (const char* n : {"Frame7", "Frame21", "Frame22", "fraDebug"}) c(n).set_Visible(false);
     resize_TabStrip2();
     c("fra_Batch_quantity").set_Visible(false);
