@@ -357,23 +357,23 @@ void Main_Window::changeEvent(QEvent* e) {
 
 // ---- Control
 
-Control::Control(Form& form, Kind kind, const Control_Spec& spec, Control* container)
+Control::Control(Form& form, Kind kind, const Control_Design& design, Control* container)
     : impl_(std::make_unique<Impl>()),
-      caption_(spec.caption ? spec.caption : ""),
+      caption_(design.caption ? design.caption : ""),
       form_(form),
       kind_(kind),
-      name_(spec.name),
-      index_(spec.index),
+      name_(design.name),
+      index_(design.index),
       container_(container),
-      left_(spec.left),
-      top_(spec.top),
-      width_(spec.width),
-      height_(spec.height),
-      enabled_(spec.enabled),
-      visible_(spec.visible),
-      tool_tip_(spec.tool_tip ? spec.tool_tip : "") {
+      left_(design.left),
+      top_(design.top),
+      width_(design.width),
+      height_(design.height),
+      enabled_(design.enabled),
+      visible_(design.visible),
+      tool_tip_(design.tool_tip ? design.tool_tip : "") {
     impl_->owner = this;
-    if (spec.style & no_border) border_style_ = 0;
+    if (design.style & no_border) border_style_ = 0;
 }
 
 Control::~Control() = default;
@@ -490,7 +490,7 @@ void Control::user_click() {
 
 // ---- Label
 
-Label::Label(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::Label, s, c) {
+Label::Label(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Label, s, c) {
     auto* l = new QLabel(parent_widget(f, c));
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
@@ -508,7 +508,7 @@ void Label::set_Caption(const std::string& c) {
 namespace {
 // The window system's "&" marks a mnemonic; "&&" is a literal ampersand. Qt reads it the same way.
 }
-CommandButton::CommandButton(Form& f, const Control_Spec& s, Control* c)
+CommandButton::CommandButton(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::CommandButton, s, c) {
     auto* b = new QPushButton(parent_widget(f, c));
     b->setText(q(caption_));
@@ -523,7 +523,7 @@ void CommandButton::set_Caption(const std::string& c) {
 
 // ---- Frame, PictureBox, Image
 
-Frame::Frame(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::Frame, s, c) {
+Frame::Frame(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Frame, s, c) {
     auto* g = new QGroupBox(parent_widget(f, c));
     g->setTitle(q(caption_));
     g->setAutoFillBackground(true);  // frames are opaque: a page hides what lies behind it
@@ -535,14 +535,14 @@ void Frame::set_Caption(const std::string& c) {
     static_cast<QGroupBox*>(impl_->w)->setTitle(q(c));
 }
 
-PictureBox::PictureBox(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::PictureBox, s, c) {
+PictureBox::PictureBox(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::PictureBox, s, c) {
     auto* fr = new QFrame(parent_widget(f, c));
     fr->setFrameShape((s.style & no_border) ? QFrame::NoFrame : QFrame::Box);
     fr->setAutoFillBackground(true);
     impl_->w = fr;
 }
 
-Image::Image(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::Image, s, c) {
+Image::Image(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Image, s, c) {
     auto* d = new Dot_Widget(parent_widget(f, c));
     impl_->w = d;
 }
@@ -555,7 +555,7 @@ void Image::set_color(std::uint32_t rgb) {
 
 // ---- TextBox
 
-TextBox::TextBox(Form& f, const Control_Spec& s, Control* c)
+TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::TextBox, s, c),
       multi_line_(s.style & Style::multi_line),
       locked_(s.style & Style::locked) {
@@ -718,7 +718,7 @@ void TextBox::user_type(const std::string& t) {
 
 // ---- ComboBox
 
-ComboBox::ComboBox(Form& f, const Control_Spec& s, Control* c)
+ComboBox::ComboBox(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::ComboBox, s, c), items_(split_items(s.items)), list_only_(s.style & Style::list_only) {
     auto* cb = new QComboBox(parent_widget(f, c));
     cb->setEditable(!list_only_);
@@ -827,7 +827,7 @@ void ComboBox::user_type(const std::string& t) {
 
 // ---- CheckBox, OptionButton
 
-CheckBox::CheckBox(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::CheckBox, s, c) {
+CheckBox::CheckBox(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::CheckBox, s, c) {
     auto* cb = new QCheckBox(parent_widget(f, c));
     cb->setText(q(caption_));
     // The widget's own toggling is replaced by ours so that code and user raise Click alike.
@@ -862,7 +862,7 @@ void CheckBox::user_click() {
     set_Value(value_ == 1 ? 0 : 1);
 }
 
-OptionButton::OptionButton(Form& f, const Control_Spec& s, Control* c)
+OptionButton::OptionButton(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::OptionButton, s, c) {
     auto* rb = new QRadioButton(parent_widget(f, c));
     rb->setText(q(caption_));
@@ -908,7 +908,7 @@ void OptionButton::user_click() {
 
 // ---- ListBox
 
-ListBox::ListBox(Form& f, const Control_Spec& s, Control* c)
+ListBox::ListBox(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::ListBox, s, c),
       items_(split_items(s.items)),
       multi_select_(s.style & Style::multi_select) {
@@ -990,7 +990,7 @@ bool ListBox::set_TopIndex(int i) {
 
 // ---- VScrollBar
 
-VScrollBar::VScrollBar(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::VScrollBar, s, c) {
+VScrollBar::VScrollBar(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::VScrollBar, s, c) {
     auto* sb = new QScrollBar(Qt::Vertical, parent_widget(f, c));
     QObject::connect(sb, &QScrollBar::valueChanged, [this](int v) {
         if (impl_->pushing) return;
@@ -1074,7 +1074,7 @@ void VScrollBar::user_scroll(int v) {
 
 // ---- ProgressBar
 
-ProgressBar::ProgressBar(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::ProgressBar, s, c) {
+ProgressBar::ProgressBar(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::ProgressBar, s, c) {
     auto* pb = new QProgressBar(parent_widget(f, c));
     pb->setTextVisible(false);
     impl_->w = pb;
@@ -1120,7 +1120,7 @@ QTreeWidgetItem* find_item(QTreeWidget* t, const std::string& key) {
 }
 }  // namespace
 
-TreeView::TreeView(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::TreeView, s, c) {
+TreeView::TreeView(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::TreeView, s, c) {
     auto* t = new QTreeWidget(parent_widget(f, c));
     t->setHeaderHidden(true);
     t->setColumnCount(1);
@@ -1225,7 +1225,7 @@ void TreeView::user_click_node(const std::string& key) {
 
 // ---- TabStrip
 
-TabStrip::TabStrip(Form& f, const Control_Spec& s, Control* c) : Control(f, Kind::TabStrip, s, c) {
+TabStrip::TabStrip(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::TabStrip, s, c) {
     auto* tw = new Tab_Widget(parent_widget(f, c));
     // Keys would move the highlight without a Click as well.
     tw->tabs->setFocusPolicy(Qt::NoFocus);
@@ -1307,7 +1307,7 @@ struct Timer_Control::Timer_Impl {
     platform::Timer t;
 };
 
-Timer_Control::Timer_Control(Form& f, const Control_Spec& s, Control* c)
+Timer_Control::Timer_Control(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::Timer, s, c), timer_(std::make_unique<Timer_Impl>(f.loop(), s.interval)) {
     timer_->t.on_Timer = [this]() {
         if (Timer) Timer();
@@ -1345,8 +1345,8 @@ Form::~Form() {
     delete impl_->window;
 }
 
-void Form::build(const std::vector<Control_Spec>& specs) {
-    for (auto& s : specs) add(s);
+void Form::build(const std::vector<Control_Design>& designs) {
+    for (auto& s : designs) add(s);
 }
 
 namespace {
@@ -1357,7 +1357,7 @@ std::pair<std::string, int> parse_ref(const std::string& ref) {
 }
 }  // namespace
 
-Control& Form::add(const Control_Spec& s) {
+Control& Form::add(const Control_Design& s) {
     Control* container = nullptr;
     if (s.container && *s.container) {
         auto [cn, ci] = parse_ref(s.container);

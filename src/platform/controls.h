@@ -59,7 +59,7 @@ enum Style : unsigned {
 };
 
 // One control of a form as designed. Geometry in twips, relative to the container.
-struct Control_Spec {
+struct Control_Design {
     Kind kind;
     const char* name;
     int index = -1;              // member of a control array, -1 when not
@@ -143,7 +143,7 @@ public:
     Impl& impl() { return *impl_; }
 
 protected:
-    Control(Form& form, Kind kind, const Control_Spec& spec, Control* container);
+    Control(Form& form, Kind kind, const Control_Design& design, Control* container);
     void raise(const std::function<void()>& ev) {
         if (ev) ev();
     }
@@ -168,30 +168,30 @@ private:
 
 class Label : public Control {
 public:
-    Label(Form& f, const Control_Spec& s, Control* c);
+    Label(Form& f, const Control_Design& s, Control* c);
     void set_Caption(const std::string& c) override;
 };
 
 class CommandButton : public Control {
 public:
-    CommandButton(Form& f, const Control_Spec& s, Control* c);
+    CommandButton(Form& f, const Control_Design& s, Control* c);
     void set_Caption(const std::string& c) override;
 };
 
 class Frame : public Control {
 public:
-    Frame(Form& f, const Control_Spec& s, Control* c);
+    Frame(Form& f, const Control_Design& s, Control* c);
     void set_Caption(const std::string& c) override;
 };
 
 class PictureBox : public Control {
 public:
-    PictureBox(Form& f, const Control_Spec& s, Control* c);
+    PictureBox(Form& f, const Control_Design& s, Control* c);
 };
 
 class Image : public Control {
 public:
-    Image(Form& f, const Control_Spec& s, Control* c);
+    Image(Form& f, const Control_Design& s, Control* c);
     // Indicator images are drawn as a filled dot of this colour (0xRRGGBB).
     void set_color(std::uint32_t rgb);
 };
@@ -200,7 +200,7 @@ public:
 // text, a CR LF counting two, and are mapped when shown.
 class TextBox : public Control {
 public:
-    TextBox(Form& f, const Control_Spec& s, Control* c);
+    TextBox(Form& f, const Control_Design& s, Control* c);
     std::string Text() const { return caption_; }
     // Raises Change when the text differs.
     void set_Text(const std::string& t);
@@ -228,7 +228,7 @@ private:
 
 class ComboBox : public Control {
 public:
-    ComboBox(Form& f, const Control_Spec& s, Control* c);
+    ComboBox(Form& f, const Control_Design& s, Control* c);
     int ListCount() const { return static_cast<int>(items_.size()); }
     std::string List(int i) const;
     void AddItem(const std::string& item);
@@ -255,7 +255,7 @@ private:
 
 class CheckBox : public Control {
 public:
-    CheckBox(Form& f, const Control_Spec& s, Control* c);
+    CheckBox(Form& f, const Control_Design& s, Control* c);
     int Value() const { return value_; }
     // 0, 1 or 2; a change raises Click, from code as from the user. Other values are refused.
     bool set_Value(int v);
@@ -268,7 +268,7 @@ private:
 
 class OptionButton : public Control {
 public:
-    OptionButton(Form& f, const Control_Spec& s, Control* c);
+    OptionButton(Form& f, const Control_Design& s, Control* c);
     bool Value() const { return value_; }
     // True clears the other option buttons of the same container and raises Click when the value
     // changes; false only clears this one, so all of a group may be off.
@@ -282,7 +282,7 @@ private:
 
 class ListBox : public Control {
 public:
-    ListBox(Form& f, const Control_Spec& s, Control* c);
+    ListBox(Form& f, const Control_Design& s, Control* c);
     int ListCount() const { return static_cast<int>(items_.size()); }
     std::string List(int i) const;
     bool set_List(int i, const std::string& text);
@@ -309,7 +309,7 @@ private:
 // and so is a Value outside Min..Max.
 class VScrollBar : public Control {
 public:
-    VScrollBar(Form& f, const Control_Spec& s, Control* c);
+    VScrollBar(Form& f, const Control_Design& s, Control* c);
     int Min() const { return min_; }
     int Max() const { return max_; }
     int Value() const { return value_; }
@@ -332,7 +332,7 @@ private:
 
 class ProgressBar : public Control {
 public:
-    ProgressBar(Form& f, const Control_Spec& s, Control* c);
+    ProgressBar(Form& f, const Control_Design& s, Control* c);
     double Min() const { return min_; }
     double Max() const { return max_; }
     double Value() const { return value_; }
@@ -348,7 +348,7 @@ private:
 
 class TreeView : public Control {
 public:
-    TreeView(Form& f, const Control_Spec& s, Control* c);
+    TreeView(Form& f, const Control_Design& s, Control* c);
     // Adds a node at the top level (relative "") or as the last child of the node keyed relative.
     // Refused when the key is taken or the relative key is unknown.
     bool add_node(const std::string& relative, const std::string& key, const std::string& text);
@@ -383,7 +383,7 @@ private:
 // Tabs are addressed by 1-based index or by key.
 class TabStrip : public Control {
 public:
-    TabStrip(Form& f, const Control_Spec& s, Control* c);
+    TabStrip(Form& f, const Control_Design& s, Control* c);
     int tab_count() const { return static_cast<int>(tabs_.size()); }
     void add_tab(const std::string& caption, const std::string& key);
     // 0 when no tab has the key.
@@ -410,7 +410,7 @@ private:
 // A form's timer control: a Timer that lives among the controls so that tables can name it.
 class Timer_Control : public Control {
 public:
-    Timer_Control(Form& f, const Control_Spec& s, Control* c);
+    Timer_Control(Form& f, const Control_Design& s, Control* c);
     ~Timer_Control() override;
     int Interval() const;
     void set_Interval(int ms);
@@ -433,8 +433,8 @@ public:
     Form& operator=(const Form&) = delete;
 
     // Creates the controls in order; a container must come before what it holds.
-    void build(const std::vector<Control_Spec>& specs);
-    Control& add(const Control_Spec& spec);
+    void build(const std::vector<Control_Design>& designs);
+    Control& add(const Control_Design& design);
 
     // Lookup by name and index; nullptr when there is no such control.
     Control* find(const std::string& name, int index = -1) const;

@@ -6,7 +6,7 @@ namespace shell {
 
 namespace {
 
-using platform::Control_Spec;
+using platform::Control_Design;
 using K = platform::Kind;
 
 constexpr unsigned multi = platform::multi_line;
@@ -88,13 +88,13 @@ const int port_label_left[4] = {120, 1710, 3180, 4290};
 const int port_combo_left[4] = {660, 2250, 3720, 4830};
 const int port_combo_width[4] = {1020, 900, 540, 660};
 
-using Specs = std::vector<Control_Spec>;
+using Designs = std::vector<Control_Design>;
 
 // clang-format off
 // One control per entry with its fields packed; the formatter would give every field a line.
 
 // Step 1: the model field with its drop-down button, and the AP range boxes.
-void add_step1(Specs& f) {
+void add_step1(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame1", .left = 120, .top = 60, .width = 5595, .height = 810,
          .caption = "Step1/步骤1: Select MCU Type  选择单片机型号"},
@@ -115,7 +115,7 @@ void add_step1(Specs& f) {
 }
 
 // Step 2: program and data files with their load offsets, checksums and clear boxes.
-void add_step2(Specs& f) {
+void add_step2(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame5", .left = 120, .top = 960, .width = 5595, .height = 1080,
          .caption = "Step2/步骤2: Open File / 打开文件(文件范围内未用区域填00)"},
@@ -148,7 +148,7 @@ void add_step2(Specs& f) {
 }
 
 // Step 3: the download port with its indicator, and the baud range.
-void add_step3(Specs& f) {
+void add_step3(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame3", .left = 120, .top = 2130, .width = 5595, .height = 825,
          .caption = "Step3/步骤3: Select COM Port,Max Baud/选择串行口,最高波特率"},
@@ -173,7 +173,7 @@ void add_step3(Specs& f) {
 }
 
 // One option line: its heading label and its buttons, placed by the option panel's layout.
-void add_option_line(Specs& f, int i) {
+void add_option_line(Designs& f, int i) {
     const int height = i <= 7 ? 225 : 270;
     // The idle-watchdog heading starts hidden; the option panel shows it where a family uses it.
     f.push_back({.kind = K::Label, .name = "LabOption", .index = i, .container = picture2[i], .width = 2000,
@@ -186,7 +186,7 @@ void add_option_line(Specs& f, int i) {
 }
 
 // Step 4: option lines 0 to 7 with the notes and the TL box.
-void add_step4(Specs& f) {
+void add_step4(Designs& f) {
     f.push_back({.kind = K::Frame, .name = "Frame2", .left = 120, .top = 3060, .width = 5535, .height = 1890,
                  .caption = "Step4/步骤4: Double Speed  设置双倍速, 缺省为普通速度"});
     // The lines are shown and placed per family by the option panel's layout.
@@ -209,7 +209,7 @@ void add_step4(Specs& f) {
 }
 
 // Step 5: the download commands, the progress row and the message area.
-void add_step5(Specs& f) {
+void add_step5(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame6", .left = 120, .top = 5040, .width = 5595, .height = 2920,
          .caption = "Step5/步骤5: Download/下载  先点下载按钮再MCU上电复位-冷启动"},
@@ -234,7 +234,7 @@ void add_step5(Specs& f) {
     });
 }
 
-void add_counter_row(Specs& f) {
+void add_counter_row(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Label, .name = "labWrite_OK_Count", .left = 120, .top = 8245, .width = 765, .height = 210,
          .caption = "成功计数"},
@@ -251,7 +251,7 @@ void add_counter_row(Specs& f) {
 }
 
 // A hex view: back box, front box, the two header boxes and the scroll bar.
-void add_hex_view(Specs& f, const char* frame, const char* back, const char* front, int header, int bar) {
+void add_hex_view(Designs& f, const char* frame, const char* back, const char* front, int header, int bar) {
     f.insert(f.end(), {
         {.kind = K::TextBox, .name = back, .container = frame, .left = 80, .top = 200, .width = 5680,
          .height = 3755, .style = multi | locked | mono},
@@ -268,7 +268,7 @@ void add_hex_view(Specs& f, const char* frame, const char* back, const char* fro
 }
 
 // The button row of a target-debug page; the two pages cross their members as the window has them.
-void add_debug_buttons(Specs& f, const char* frame, int help, int cont, int port) {
+void add_debug_buttons(Designs& f, const char* frame, int help, int cont, int port) {
     f.insert(f.end(), {
         {.kind = K::CommandButton, .name = "comDebugHelp", .index = help, .container = frame, .left = 360,
          .top = 3705, .width = 690, .height = 285, .caption = "帮助"},
@@ -286,7 +286,7 @@ void add_debug_buttons(Specs& f, const char* frame, int help, int cont, int port
 }
 
 // The upper tab strip and its pages: hex views, target-debug lists and the project file.
-void add_upper_pages(Specs& f) {
+void add_upper_pages(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::TabStrip, .name = "TabStrip2", .left = 5890, .top = 100, .width = 5910, .height = 4405,
          .items = "文件缓冲区=tab_file|串口调试助手=Debug_COM|工程文件=Batch_quantity"},
@@ -360,7 +360,7 @@ void add_upper_pages(Specs& f) {
 
 // The serial-debug page as its layout leaves it in the default window, except that the right-hand
 // panel is drawn wide enough for its interval box.
-void add_debug_page(Specs& f) {
+void add_debug_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "fraDebug", .left = 5940, .top = 400, .width = 5810, .height = 8075,
          .visible = false, .style = no_border},
@@ -500,7 +500,7 @@ void add_debug_page(Specs& f) {
 
 // The lower tab strip's page container and its first page, the options, with option lines 8 to 13,
 // the watchdog prescaler, the hidden pin groups and the beep and repeat settings.
-void add_options_page(Specs& f) {
+void add_options_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::TabStrip, .name = "TabStrip1", .left = 5890, .top = 4605, .width = 5910, .height = 3840,
          .items = "选项=options|自定义下载=user_code|脱机下载=TJXZ|检查MCU选项|自动增量|ISP DEMO=ISP DEMO|"
@@ -595,7 +595,7 @@ void add_options_page(Specs& f) {
 }
 
 // Page "自定义下载": the command sent to a running application before a download.
-void add_user_code_page(Specs& f) {
+void add_user_code_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame8", .container = "Picture1", .left = 65, .top = 30, .width = 5835,
          .height = 3390, .caption = "自定义下载", .visible = false},
@@ -627,7 +627,7 @@ void add_user_code_page(Specs& f) {
 }
 
 // Page "脱机下载": the offline download board.
-void add_board_page(Specs& f) {
+void add_board_page(Designs& f) {
     f.push_back({.kind = K::Frame, .name = "Frame18", .container = "Picture1", .left = 65, .top = 30,
                  .width = 5835, .height = 3390, .caption = "脱机下载板可代替计算机进行下载工作", .visible = false});
     for (int k = 0; k < 11; ++k)
@@ -649,7 +649,7 @@ void add_board_page(Specs& f) {
 }
 
 // Page "检查MCU选项": reading a chip's options, shown on the LabLock labels.
-void add_option_check_page(Specs& f) {
+void add_option_check_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame4", .container = "Picture1", .left = 65, .top = 30, .width = 5835,
          .height = 3390, .caption = "检查MCU选项", .visible = false},
@@ -674,7 +674,7 @@ void add_option_check_page(Specs& f) {
 }
 
 // One serial-number panel: the enable box, the four parameters and the numeral system.
-void add_increase_panel(Specs& f, const char* frame, const char* caption, int left, const char* check,
+void add_increase_panel(Designs& f, const char* frame, const char* caption, int left, const char* check,
                         const char* labels, const char* boxes, const char* options) {
     f.push_back({.kind = K::Frame, .name = frame, .container = "fraAuto_Increase", .left = left, .top = 540,
                  .width = 2800, .height = 2640, .caption = caption});
@@ -697,7 +697,7 @@ void add_increase_panel(Specs& f, const char* frame, const char* caption, int le
 }
 
 // Page "自动增量": the serial numbers of the program and the data image.
-void add_increase_page(Specs& f) {
+void add_increase_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "fraAuto_Increase", .container = "Picture1", .left = 65, .top = 30,
          .width = 5835, .height = 3390, .caption = "自动增量", .visible = false},
@@ -713,7 +713,7 @@ void add_increase_page(Specs& f) {
 }
 
 // The four port combos of one ISP DEMO group with their labels, on one row.
-void add_demo_port_row(Specs& f, int top, const char* labels, const char* const combos[4]) {
+void add_demo_port_row(Designs& f, int top, const char* labels, const char* const combos[4]) {
     const char* const items[4] = {bauds_demo, parities, data_bits, stop_bits};
     
     for (int k = 0; k < 4; ++k)
@@ -727,7 +727,7 @@ void add_demo_port_row(Specs& f, int top, const char* labels, const char* const 
 }
 
 // Page "ISP DEMO": downloads through a running application's ISP DEMO routine.
-void add_demo_page(Specs& f) {
+void add_demo_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame11", .container = "Picture1", .left = 65, .top = 30, .width = 5835,
          .height = 3390, .caption = "ISP DEMO", .visible = false, .tool_tip = demo_tip},
@@ -761,7 +761,7 @@ void add_demo_page(Specs& f) {
 }
 
 // Pages "存储文件", "硬件帮助" and "仿真芯片".
-void add_store_help_softice_pages(Specs& f) {
+void add_store_help_softice_pages(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame9", .container = "Picture1", .left = 65, .top = 30, .width = 5835,
          .height = 3390, .caption = "存储文件", .visible = false},
@@ -790,7 +790,7 @@ void add_store_help_softice_pages(Specs& f) {
     });
 }
 
-void add_tree_and_timers(Specs& f) {
+void add_tree_and_timers(Designs& f) {
     f.insert(f.end(), {
         // Drops down over the device box and the step frames below it, so it comes last of all.
         {.kind = K::TreeView, .name = "TreeViewDevice", .left = 240, .top = 465, .width = 3250,
@@ -817,8 +817,8 @@ void add_tree_and_timers(Specs& f) {
 }
 // clang-format on
 
-Specs make_design() {
-    Specs f;
+Designs make_design() {
+    Designs f;
     add_step1(f);
     add_step2(f);
     add_step3(f);
@@ -840,8 +840,8 @@ Specs make_design() {
 
 }  // namespace
 
-const std::vector<Control_Spec>& frmMain_design() {
-    static const std::vector<Control_Spec> design = make_design();
+const std::vector<Control_Design>& frmMain_design() {
+    static const std::vector<Control_Design> design = make_design();
     return design;
 }
 

@@ -13,9 +13,9 @@ using sim::Memory_Store;
 
 namespace {
 
-std::vector<platform::Control_Spec> catalogue_form() {
-    using S = platform::Control_Spec;
-    std::vector<S> specs = {
+std::vector<platform::Control_Design> catalogue_form() {
+    using S = platform::Control_Design;
+    std::vector<S> designs = {
         {.kind = Kind::Frame, .name = "Frame1", .left = 120, .top = 60, .width = 5595, .height = 810},
         {.kind = Kind::TextBox,
          .name = "txtDevice",
@@ -49,13 +49,13 @@ std::vector<platform::Control_Spec> catalogue_form() {
         {.kind = Kind::Frame, .name = "fraData_Auto_Increase"},
     };
     for (int i = 0; i <= 3; ++i)
-        specs.push_back({.kind = Kind::TextBox, .name = "texData_Auto_Increase", .index = i});
+        designs.push_back({.kind = Kind::TextBox, .name = "texData_Auto_Increase", .index = i});
     for (int i = 0; i <= 2; ++i)
-        specs.push_back({.kind = Kind::OptionButton,
-                         .name = "optData_Auto_Increase",
-                         .index = i,
-                         .container = "fraData_Auto_Increase"});
-    return specs;
+        designs.push_back({.kind = Kind::OptionButton,
+                           .name = "optData_Auto_Increase",
+                           .index = i,
+                           .container = "fraData_Auto_Increase"});
+    return designs;
 }
 
 struct Catalogue_Window : ::testing::Test {

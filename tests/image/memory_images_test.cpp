@@ -20,8 +20,8 @@ using sim::Memory_Store;
 namespace {
 
 // Just the controls the catalogue and the images touch; hex boxes tall enough for 62 rows.
-std::vector<platform::Control_Spec> test_form() {
-    using S = platform::Control_Spec;
+std::vector<platform::Control_Design> test_form() {
+    using S = platform::Control_Design;
     std::vector<S> s = {
         {.kind = Kind::Frame, .name = "Frame1", .width = 5595, .height = 810},
         {.kind = Kind::TextBox, .name = "txtDevice", .container = "Frame1"},

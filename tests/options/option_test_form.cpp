@@ -4,12 +4,12 @@
 
 namespace options::testing {
 
-using platform::Control_Spec;
+using platform::Control_Design;
 using platform::Kind;
 
 namespace {
 
-// Names made up at run time must outlive the specs that point at them.
+// Names made up at run time must outlive the designs that point at them.
 const char* keep(const std::string& s) {
     static std::deque<std::string> texts;
     texts.push_back(s);
@@ -30,9 +30,9 @@ std::string pins_36() {
 
 }  // namespace
 
-std::vector<Control_Spec> option_panel_form() {
-    std::vector<Control_Spec> f;
-    auto add = [&f](Control_Spec s) { f.push_back(s); };
+std::vector<Control_Design> option_panel_form() {
+    std::vector<Control_Design> f;
+    auto add = [&f](Control_Design s) { f.push_back(s); };
     add({Kind::TextBox, "textMsg", -1, "", 6000, 120, 5000, 3000, "", "", true, true,
          platform::multi_line | platform::scroll_v});
 
@@ -127,7 +127,7 @@ std::vector<Control_Spec> option_panel_form() {
     return f;
 }
 
-std::vector<Control_Spec> shell_settings_controls() {
+std::vector<Control_Design> shell_settings_controls() {
     std::string ports;
     for (int i = 1; i <= 16; ++i) ports += (i > 1 ? "|COM" : "COM") + std::to_string(i);
     return {

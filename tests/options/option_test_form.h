@@ -18,9 +18,9 @@ namespace options::testing {
 
 // The option panel's part of the main window's description (Frame2, Frame12 and what they hold,
 // the options-check labels, the fill-byte buttons, the message area).
-std::vector<platform::Control_Spec> option_panel_form();
+std::vector<platform::Control_Design> option_panel_form();
 // The few controls of the shell that its settings load and save, and its deferred save, use.
-std::vector<platform::Control_Spec> shell_settings_controls();
+std::vector<platform::Control_Design> shell_settings_controls();
 // The values the window's design gives its option buttons (chosen at creation).
 void set_design_values(platform::Form& form);
 

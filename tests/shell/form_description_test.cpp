@@ -13,12 +13,12 @@ using namespace platform;
 
 namespace {
 
-const std::vector<Control_Spec>& design = shell::frmMain_design();
+const std::vector<Control_Design>& design = shell::frmMain_design();
 
 std::string ref(const std::string& name, int index) {
     return index < 0 ? name : name + "(" + std::to_string(index) + ")";
 }
-std::string ref(const Control_Spec& s) {
+std::string ref(const Control_Design& s) {
     return ref(s.name, s.index);
 }
 
@@ -39,7 +39,7 @@ TEST(frmMain_design, containers_come_first_and_no_control_is_made_twice) {
 }
 
 // Three places where the window's own design lets a control run past its container.
-bool cut_off_by_design(const Control_Spec& s, const Control_Spec& box) {
+bool cut_off_by_design(const Control_Design& s, const Control_Design& box) {
     const std::string name = s.name;
     if (name == "optFillbyte") return true;                // below Frame5's 1080 twips
     if (name == "che_disable_Debug_SFR_232") return true;  // past the receive tool strip's end
@@ -48,12 +48,12 @@ bool cut_off_by_design(const Control_Spec& s, const Control_Spec& box) {
 }
 
 TEST(frmMain_design, every_child_lies_inside_its_container) {
-    std::map<std::string, const Control_Spec*> by_ref;
-    const Control_Spec window{.kind = Kind::Frame, .name = "frmMain", .width = 12000, .height = 9045};
+    std::map<std::string, const Control_Design*> by_ref;
+    const Control_Design window{.kind = Kind::Frame, .name = "frmMain", .width = 12000, .height = 9045};
     for (auto& s : design) {
         by_ref[ref(s)] = &s;
         if (s.kind == Kind::Timer) continue;
-        const Control_Spec& box = *s.container ? *by_ref.at(s.container) : window;
+        const Control_Design& box = *s.container ? *by_ref.at(s.container) : window;
         if (cut_off_by_design(s, box)) continue;
         EXPECT_TRUE(s.left >= 0 && s.top >= 0 && s.left + s.width <= box.width &&
                     s.top + s.height <= box.height)
