@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -12,14 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/main_window.h"
-#include "platform/dialogs.h"
-#include "platform/event_loop.h"
 #include "platform/look.h"
-#include "platform/serial_port.h"
-#include "platform/settings_store.h"
-#include "platform/system.h"
-#include "shell/shell_services.h"
+#include "scratch_window.h"
 
 namespace {
 // Milliseconds since the process started, from the kernel's record of its start.
@@ -39,15 +32,8 @@ double ms_since_process_start() {
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     platform::apply_window_look();
-    QTemporaryDir dir;
-    platform::Real_Event_Loop loop;
-    platform::Ini_Settings_Store store(dir.filePath("settings.ini").toStdString());
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-
-    platform::Serial_Port port(store, shell::app_title);
-    app::Main_Window window(sys, port);
+    Scratch_Window scratch;
+    app::Main_Window& window = scratch.w;
     window.load();
     double loaded = ms_since_process_start();
     window.form.on_first_paint = [&] {

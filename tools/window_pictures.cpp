@@ -1,31 +1,19 @@
 // Draws the main window for the documentation: the default start, the option page of a model of
 // families 2, 4 and 6, and the serial-debug page. Run under Xvfb: tools/window_pictures <folder>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <string>
 
-#include "app/main_window.h"
-#include "platform/dialogs.h"
-#include "platform/event_loop.h"
 #include "platform/look.h"
-#include "platform/serial_port.h"
-#include "platform/settings_store.h"
-#include "platform/system.h"
-#include "shell/shell_services.h"
+#include "scratch_window.h"
 
 int main(int argc, char** argv) {
     QApplication qt(argc, argv);
     std::string out = argc > 1 ? argv[1] : ".";
     platform::apply_window_look();
-    QTemporaryDir dir;
-    platform::Real_Event_Loop loop;
-    platform::Ini_Settings_Store store(dir.filePath("settings.ini").toStdString());
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    platform::Serial_Port port(store, shell::app_title);
-    app::Main_Window w(sys, port);
+    Scratch_Window scratch;
+    auto& w = scratch.w;
+    auto& loop = scratch.loop;
     w.load();
     w.form.show();
     // Lets the deferred save (500 ms) show the model's range before the picture is taken.
