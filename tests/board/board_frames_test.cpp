@@ -1,9 +1,10 @@
 // Data packets, read frames, the cut of a range and the reply fields, against bytes worked out by hand.
+#include "board/board_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "board/board_frames.h"
 #include "board/board_help.h"
 
 namespace {
@@ -27,7 +28,8 @@ TEST(Board_Frames, DataPacket) {
 }
 
 TEST(Board_Frames, ReadFrame) {
-    EXPECT_EQ(board::read_frame(0xFF80), (Bytes{0x46, 0xB9, 0x6A, 0x00, 0x09, 0x53, 0xFF, 0x80, 0xBA, 0xCC, 0x16}));
+    EXPECT_EQ(board::read_frame(0xFF80),
+              (Bytes{0x46, 0xB9, 0x6A, 0x00, 0x09, 0x53, 0xFF, 0x80, 0xBA, 0xCC, 0x16}));
 }
 
 TEST(Board_Frames, RangePieces) {
@@ -36,8 +38,9 @@ TEST(Board_Frames, RangePieces) {
         std::size_t full;
         std::int32_t last_start;
     };
-    for (Case c : {Case{0x4000, 0xF3FF, 89, 0xF200}, Case{0x4000, 0xF7FF, 91, 0xF600}, Case{0x2000, 0x3FFF, 15, 0x3E00},
-                   Case{0x4000, 0x8BFF, 37, 0x8A00}, Case{0x0000, 0xFFFF, 127, 0xFE00}}) {
+    for (Case c : {Case{0x4000, 0xF3FF, 89, 0xF200}, Case{0x4000, 0xF7FF, 91, 0xF600},
+                   Case{0x2000, 0x3FFF, 15, 0x3E00}, Case{0x4000, 0x8BFF, 37, 0x8A00},
+                   Case{0x0000, 0xFFFF, 127, 0xFE00}}) {
         SCOPED_TRACE(c.first);
         auto pieces = board::range_pieces(c.first, c.last);
         ASSERT_EQ(pieces.size(), c.full + 1);
@@ -55,7 +58,8 @@ TEST(Board_Frames, RangePieces) {
             addresses.push_back(s.address);
         }
     ASSERT_EQ(addresses.size(), 360u);
-    for (std::size_t i = 0; i < addresses.size(); ++i) ASSERT_EQ(addresses[i], 0x4000 + 128 * (std::int32_t)i);
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+        ASSERT_EQ(addresses[i], 0x4000 + 128 * (std::int32_t)i);
     // A short tail packet.
     auto tail = board::piece_packets({0x100, 0x1C4, true}, 128);
     ASSERT_EQ(tail.size(), 2u);
@@ -113,7 +117,8 @@ TEST(Board_Help, ThreePagesVerbatim) {
     ASSERT_EQ(pages[0].lines.size(), 17u);
     ASSERT_EQ(pages[1].lines.size(), 11u);
     ASSERT_EQ(pages[2].lines.size(), 14u);
-    EXPECT_EQ(pages[0].lines[0], "1  功能: 脱机下载板可脱离计算机进行下载工作 , 用于批量生产或现场升级应用程序。使用时");
+    EXPECT_EQ(pages[0].lines[0],
+              "1  功能: 脱机下载板可脱离计算机进行下载工作 , 用于批量生产或现场升级应用程序。使用时");
     EXPECT_EQ(pages[0].lines[12], "2.7 点击右下方卡片“脱机下载”，输入脱机下载板下载数限量(1～1000000)。");
     EXPECT_EQ(pages[0].lines[15], "");
     EXPECT_EQ(pages[0].lines[16], std::string(41, ' ') + "按确定继续");
@@ -121,7 +126,8 @@ TEST(Board_Help, ThreePagesVerbatim) {
     EXPECT_EQ(pages[1].lines[7], "4  脱机下载过程中 LED 显示");
     EXPECT_EQ(pages[1].lines[9], "");
     EXPECT_EQ(pages[1].lines[10], std::string(33, ' ') + "按确定继续");
-    EXPECT_EQ(pages[2].lines[4], "下载成功                           * @ @ @ @ @ *     中间5个灯长亮，两端的灯闪烁");
+    EXPECT_EQ(pages[2].lines[4],
+              "下载成功                           * @ @ @ @ @ *     中间5个灯长亮，两端的灯闪烁");
     EXPECT_EQ(pages[2].lines[13], "单片机型号不符                     @                 长亮不闪烁");
     EXPECT_EQ(board::help_text(pages[1]).rfind("3   脱机下载\r\n3.1 JP1", 0), 0u);
 }

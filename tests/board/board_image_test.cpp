@@ -1,10 +1,11 @@
 // The board image, byte for byte. Expected bytes are worked out from the image's layout by hand
 // (CRC values with an independent CRC-16/MODBUS reckoning), never taken from the code.
+#include "board/board_image.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "board/board_image.h"
 #include "catalogue/mcu_record.h"
 
 namespace {
@@ -140,7 +141,8 @@ TEST(Board_Header, FamilyZeroHasNoRoom) {
     EXPECT_EQ(slice(img, 0xEC98, 8), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(slice(img, 0xECA8, 8), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0}));
     // ISP record: 0x10000 to 0x11FFF, 64 blocks of 128; memory record lowered to 0xF7FF.
-    EXPECT_EQ(slice(img, 0xECB0, 8), (std::vector<std::uint8_t>{0x01, 0x00, 0x00, 0x01, 0x1F, 0xFF, 0x00, 0x40}));
+    EXPECT_EQ(slice(img, 0xECB0, 8),
+              (std::vector<std::uint8_t>{0x01, 0x00, 0x00, 0x01, 0x1F, 0xFF, 0x00, 0x40}));
     EXPECT_EQ(slice(img, 0xECB8, 9),
               (std::vector<std::uint8_t>{0, 0, 0, 0x00, 0xF7, 0xFF, 0x00, 0xF7, 0xFF}));
 }
@@ -167,10 +169,13 @@ TEST(Board_Header, Family3OptionsAndGapRecord) {
     EXPECT_EQ(slice(img, 0xEC30, 6), (std::vector<std::uint8_t>{0x12, 0x13, 0x18, 0x1A, 0xFF, 0xFF}));
     // Code area 0..0x0FFF = 8 blocks; gap 0x1000..0x13FF = 2 blocks; data 0x1400..0x17FF = 2 blocks.
     EXPECT_EQ(slice(img, 0xEC98, 8), (std::vector<std::uint8_t>{0, 0, 0, 0x00, 0x0F, 0xFF, 0x00, 0x08}));
-    EXPECT_EQ(slice(img, 0xECA0, 8), (std::vector<std::uint8_t>{0x00, 0x10, 0x00, 0x00, 0x13, 0xFF, 0x00, 0x02}));
-    EXPECT_EQ(slice(img, 0xECA8, 8), (std::vector<std::uint8_t>{0x00, 0x14, 0x00, 0x00, 0x17, 0xFF, 0x00, 0x02}));
+    EXPECT_EQ(slice(img, 0xECA0, 8),
+              (std::vector<std::uint8_t>{0x00, 0x10, 0x00, 0x00, 0x13, 0xFF, 0x00, 0x02}));
+    EXPECT_EQ(slice(img, 0xECA8, 8),
+              (std::vector<std::uint8_t>{0x00, 0x14, 0x00, 0x00, 0x17, 0xFF, 0x00, 0x02}));
     // Memory record M1 = data_start - 1 for family 3.
-    EXPECT_EQ(slice(img, 0xECB8, 9), (std::vector<std::uint8_t>{0, 0, 0, 0x00, 0x13, 0xFF, 0x00, 0x17, 0xFF}));
+    EXPECT_EQ(slice(img, 0xECB8, 9),
+              (std::vector<std::uint8_t>{0, 0, 0, 0x00, 0x13, 0xFF, 0x00, 0x17, 0xFF}));
 }
 
 TEST(Board_Header, OlderId) {
@@ -193,7 +198,8 @@ TEST(Board_Header, OlderId) {
     EXPECT_EQ(found[0xEC23], 0xF0);
     // An older ID beginning with F0: area size 0x7C00.
     EXPECT_EQ(slice(found, 0xEC4F, 3), (std::vector<std::uint8_t>{0x00, 0x7B, 0xFF}));
-    EXPECT_EQ(slice(found, 0xECC1, 9), (std::vector<std::uint8_t>{0, 0, 0, 0x00, 0x3F, 0xFF, 0x00, 0xF7, 0xFF}));
+    EXPECT_EQ(slice(found, 0xECC1, 9),
+              (std::vector<std::uint8_t>{0, 0, 0, 0x00, 0x3F, 0xFF, 0x00, 0xF7, 0xFF}));
     EXPECT_EQ(slice(found, 0xECD3, 9),
               (std::vector<std::uint8_t>{0x00, 0x10, 0x00, 0x00, 0x3F, 0xFF, 0x00, 0xF7, 0xFF}));
     EXPECT_NE(slice(found, 0xECFE, 2), (std::vector<std::uint8_t>{0, 0}));

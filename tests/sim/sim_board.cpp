@@ -99,8 +99,9 @@ void Sim_Board::frame(const std::vector<std::uint8_t>& f) {
                 reply(Kind::version, 0x0C, {version_byte});
                 return;
             case 0x0E:
-                reply(Kind::capacity, 0x0E,
-                      {static_cast<std::uint8_t>(second_area ? 1 : 0), static_cast<std::uint8_t>(capacity_kb)});
+                reply(
+                    Kind::capacity, 0x0E,
+                    {static_cast<std::uint8_t>(second_area ? 1 : 0), static_cast<std::uint8_t>(capacity_kb)});
                 return;
             case 0x84:
                 ++erases;
@@ -142,8 +143,8 @@ void Sim_Board::frame(const std::vector<std::uint8_t>& f) {
 Sim_Board_Peer::Sim_Board_Peer(platform::Event_Loop& loop, platform::Test_Line& line, Sim_Board& board)
     : loop_(loop), line_(line), board_(board) {
     board_.send = [this](std::vector<std::uint8_t> bytes, int delay_ms) {
-        pending_.push_back(loop_.schedule_at(loop_.now_ms() + delay_ms,
-                                             [this, bytes = std::move(bytes)] { line_.send_to_port(bytes); }));
+        pending_.push_back(loop_.schedule_at(
+            loop_.now_ms() + delay_ms, [this, bytes = std::move(bytes)] { line_.send_to_port(bytes); }));
     };
     line_.attach(this);
 }

@@ -3,6 +3,7 @@
 // wake-up byte AA, CRC-16 command frames (sync 80, version 0C, capacity 0E, erases 84 and 86), data
 // packets it stores and acknowledges, and EEPROM page reads. It answers only at 115200 8N1 and only
 // frames whose CRC and end byte are right. Faults are set by the test.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
