@@ -57,14 +57,17 @@ void Download_Drivers::return_from_busy() {
         shell_.set_UI_state(2);
 }
 
-std::string Download_Drivers::device() const { return form_.get<TextBox>("txtDevice").Text(); }
+std::string Download_Drivers::device() const {
+    return form_.get<TextBox>("txtDevice").Text();
+}
 
 bool Download_Drivers::Option0_yes() const {
     auto* o = dynamic_cast<OptionButton*>(form_.find("Option0", 0));
     return o && o->Value();
 }
 
-std::optional<std::pair<std::int64_t, std::int64_t>> Download_Drivers::file_stamp(const std::string& path) const {
+std::optional<std::pair<std::int64_t, std::int64_t>> Download_Drivers::file_stamp(
+    const std::string& path) const {
     auto t = files::last_modified(path);
     if (!t) return std::nullopt;
     std::error_code ec;
@@ -81,9 +84,8 @@ void Download_Drivers::drain_output(const std::function<bool()>& stop) {
         sys_.loop.now_ms() + wire_time_us(s, static_cast<std::size_t>(port.OutBufferCount())) / 1000 + 100;
     Timer_Control& t = link_.Timer7;
     serial::Serial_Link::arm(t, static_cast<int>(limit - sys_.loop.now_ms()));
-    sys_.loop.wait_until([&] {
-        return !t.Timer_Enabled() || !port.PortOpen() || port.OutBufferCount() == 0 || stop();
-    });
+    sys_.loop.wait_until(
+        [&] { return !t.Timer_Enabled() || !port.PortOpen() || port.OutBufferCount() == 0 || stop(); });
     t.set_Timer_Enabled(false);
 }
 
@@ -121,7 +123,9 @@ void Download_Drivers::user_stop() {
     comStop_Download_Click();
 }
 
-void Download_Drivers::imgOpen_sys_Click() { user_stop(); }
+void Download_Drivers::imgOpen_sys_Click() {
+    user_stop();
+}
 
 void Download_Drivers::com_Demo_Stop_Click() {
     link_.stop_flag = true;
@@ -140,17 +144,31 @@ void Download_Drivers::clear_receive_modes() {
     link_.debug_receive_mode = false;
 }
 
-void Download_Drivers::start_file_watcher() { form_.get<Timer_Control>("Timer12").set_Timer_Enabled(true); }
+void Download_Drivers::start_file_watcher() {
+    form_.get<Timer_Control>("Timer12").set_Timer_Enabled(true);
+}
 
 // ---------------------------------------------------------------- the download command
 
-void Download_Drivers::comDownload_Click(int Index) {
+void Download_Drivers::hold_port(const std::function<void()>& body) {
     Port_Use use(*this);
+    // Run inside a wait of its own, so that a close asked for meanwhile waits for the handler's end.
+    sys_.loop.wait_until([&] {
+        body();
+        return true;
+    });
+}
+
+void Download_Drivers::comDownload_Click(int Index) {
+    hold_port([&] { download_command(Index); });
+}
+
+void Download_Drivers::download_command(int Index) {
     if (imgOpen_Click) imgOpen_Click();
     bool still_open = false;
     link_.close_COM_port_retry(still_open);
     if (!images_.AP_file_loaded) {
-        sys_.dialogs.message_box("    Please open file./请打开文件。    ", shell::app_title);
+        sys_.dialogs.message_box({"    Please open file./请打开文件。    ", shell::app_title});
         return;
     }
     if (form_.get<CheckBox>("cekReloadFile").Value() != 0) {
@@ -268,13 +286,9 @@ void Download_Drivers::countdown_text(const std::string& kept, int i) {
 
 bool Download_Drivers::get_AP_download_range() {
     const auto& c = link_.chip_info.connected_MCU;
-    Plan_Inputs in{link_.chip_info.firmware_letter,
-                   link_.chip_info.firmware_version,
-                   c.AP_end,
-                   c.data_start,
-                   c.data_end,
-                   images_.AP_buffer.used_end,
-                   options_.user_option_states[15]};
+    Plan_Inputs in{
+        link_.chip_info.firmware_letter, link_.chip_info.firmware_version, c.AP_end, c.data_start, c.data_end,
+        images_.AP_buffer.used_end,      options_.user_option_states[15]};
     return download::get_AP_download_range(in, download_job);
 }
 
@@ -297,7 +311,8 @@ void Download_Drivers::erase_AP() {
     link_.open_COM_port();
     link_.clear_receive();
     const std::string& letter = link_.chip_info.firmware_letter;
-    const int E = get_erase_size(letter, link_.chip_info.firmware_version, device(), images_.AP_buffer.used_end);
+    const int E =
+        get_erase_size(letter, link_.chip_info.firmware_version, device(), images_.AP_buffer.used_end);
     const bool bit1 = (link_.chip_info.chip_option_bytes[8] & 2) != 0;
     const Erase_Range r = get_EEPROM_erase_range(letter, download_job, bit1);
     const auto frame = make_erase_frame(E, r, letter);
@@ -335,8 +350,10 @@ void Download_Drivers::write_options() {
         for (int k = 0; k < 17; ++k) in.opt[static_cast<std::size_t>(k)] = opt[static_cast<std::size_t>(k)];
         in.family0_byte = get_family0_option_byte(device(), Option0_yes());
         const bool dbl = number_value(options_.user_option_states[0]) > 0;
-        in.RH = static_cast<std::uint8_t>(dbl ? link_.chip_info.other_reload_high : link_.chip_info.reload_high);
-        in.RL = static_cast<std::uint8_t>(dbl ? link_.chip_info.other_reload_low : link_.chip_info.reload_low);
+        in.RH =
+            static_cast<std::uint8_t>(dbl ? link_.chip_info.other_reload_high : link_.chip_info.reload_high);
+        in.RL =
+            static_cast<std::uint8_t>(dbl ? link_.chip_info.other_reload_low : link_.chip_info.reload_low);
         in.MCU_clock = link_.MCU_clock;
         return make_option_frame(in);
     };
@@ -358,8 +375,8 @@ void Download_Drivers::write_options() {
             link_.read_MCU_info();
             if (link_.reply_ok) {
                 link_.MCU_info_ok = true;
-                say(std::string(Option0_yes() ? "Lock Chip, set 6 Clock OK/双倍速成功" : "") + " (End: " +
-                    time_of_day() + ")");
+                say(std::string(Option0_yes() ? "Lock Chip, set 6 Clock OK/双倍速成功" : "") +
+                    " (End: " + time_of_day() + ")");
                 return;
             }
         }
@@ -498,8 +515,8 @@ void Download_Drivers::program_MCU() {
     }
 }
 
-int Download_Drivers::program_range(bool block_mode, const std::vector<std::uint8_t>& image, std::int64_t start,
-                                    std::int64_t end) {
+int Download_Drivers::program_range(bool block_mode, const std::vector<std::uint8_t>& image,
+                                    std::int64_t start, std::int64_t end) {
     const int bs = catalogue_.MCU_block_size > 0 ? catalogue_.MCU_block_size : 512;
     end = block_end_of(end, bs);
     std::int64_t E = std::max<std::int64_t>(end, 639);
@@ -618,7 +635,10 @@ int Download_Drivers::send_program_block(std::int64_t address, int count, bool r
 // ---------------------------------------------------------------- read options, TL, watcher
 
 void Download_Drivers::comReadChipLock_Click() {
-    Port_Use use(*this);
+    hold_port([&] { read_options_command(); });
+}
+
+void Download_Drivers::read_options_command() {
     if (imgOpen_Click) imgOpen_Click();
     enter_busy();
     link_.stop_flag = false;
@@ -777,9 +797,10 @@ bool Download_Drivers::read_DEMO_MCU_type() {
         shell_.beep_times(3);
         say("MCU Type is wrong. / MCU 型号错, 请重选");
         images_.AP_file_loaded = false;
-        sys_.dialogs.message_box(std::string("MCU Type is wrong, please select another MCU and open the file again.") +
-                                     crlf + "         Chinese:MCU 型号错。请重选 MCU、重新打开文件。",
-                                 shell::app_title);
+        sys_.dialogs.message_box(
+            {std::string("MCU Type is wrong, please select another MCU and open the file again.") + crlf +
+                 "         Chinese:MCU 型号错。请重选 MCU、重新打开文件。",
+             shell::app_title});
         return false;
     }
     info.chip_option_bytes[0] = link_.receive_buffer[8];
@@ -805,14 +826,17 @@ bool Download_Drivers::erase_DEMO() {
 }
 
 void Download_Drivers::download_DEMO(bool repeat) {
-    Port_Use use(*this);
+    hold_port([&] { DEMO_driver(repeat); });
+}
+
+void Download_Drivers::DEMO_driver(bool repeat) {
     if (imgOpen_Click) imgOpen_Click();
     form_.get<Control>("Text1").SetFocus();
     link_.stop_flag = true;
     DEMO_stop = true;
     clear_receive_modes();
     if (!images_.AP_file_loaded) {
-        sys_.dialogs.message_box(" Please open file./请打开文件。", shell::app_title);
+        sys_.dialogs.message_box({" Please open file./请打开文件。", shell::app_title});
         return;
     }
     enter_busy();
@@ -830,9 +854,9 @@ void Download_Drivers::download_DEMO(bool repeat) {
         if (port.PortOpen()) port.set_PortOpen(false);
         const int n = form_.get<ComboBox>("combCommPort").ListIndex() + 1;
         if (port.set_CommPort(n) ||
-            port.set_Settings(DEMO_settings_text(text("cob_DEMO_UserCode_Baud"), text("cob_DEMO_UserCode_Parity"),
-                                                 text("cob_DEMO_UserCode_DataBits"),
-                                                 text("cob_DEMO_UserCode_StopBits"))) ||
+            port.set_Settings(
+                DEMO_settings_text(text("cob_DEMO_UserCode_Baud"), text("cob_DEMO_UserCode_Parity"),
+                                   text("cob_DEMO_UserCode_DataBits"), text("cob_DEMO_UserCode_StopBits"))) ||
             port.set_PortOpen(true)) {
             shell_.beep_times(3);
             say("Open COM port failure! / 打开串口失败!");
@@ -841,8 +865,9 @@ void Download_Drivers::download_DEMO(bool repeat) {
             run = false;
         } else {
             form_.get<Control>("imgOpen_sys").ZOrder(0);
-            const auto bytes = parse_user_code ? parse_user_code(form_.get<TextBox>("txt_DEMO_UserCode").Text())
-                                               : std::vector<std::uint8_t>{};
+            const auto bytes = parse_user_code
+                                   ? parse_user_code(form_.get<TextBox>("txt_DEMO_UserCode").Text())
+                                   : std::vector<std::uint8_t>{};
             if (port.PortOpen()) {
                 drain_output([&] { return DEMO_stop; });
                 if (!bytes.empty() && !DEMO_stop) link_.output(bytes);
@@ -921,9 +946,9 @@ void Download_Drivers::wire_events() {
     chain(form_.get<Control>("comReadChipLock").Click, when_idle([this] { comReadChipLock_Click(); }));
     chain(form_.get<Control>("Command2").Click, when_idle([this] { Command2_Click(); }));
     chain(form_.get<Control>("com_Demo_DownLoad").Click, when_idle([this] { com_Demo_DownLoad_Click(); }));
-    chain(form_.get<Control>("com_Demo_Re_DownLoad").Click, when_idle([this] { com_Demo_Re_DownLoad_Click(); }));
+    chain(form_.get<Control>("com_Demo_Re_DownLoad").Click,
+          when_idle([this] { com_Demo_Re_DownLoad_Click(); }));
     chain(form_.get<Control>("comStop_Download").Click, [this] { user_stop(); });
-    chain(form_.get<Control>("imgOpen_sys").Click, [this] { imgOpen_sys_Click(); });
     chain(form_.get<Control>("com_Demo_Stop").Click, [this] { com_Demo_Stop_Click(); });
     form_.get<Timer_Control>("Timer12").Timer = [this] { Timer12_Timer(); };
 }

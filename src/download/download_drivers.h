@@ -69,6 +69,9 @@ public:
         Download_Drivers& d_;
     };
     bool port_busy() const;
+    // Runs a download-port handler's body holding the port: a Port_Use, and a close of the window
+    // asked for meanwhile is carried out only once the body has returned.
+    void hold_port(const std::function<void()>& body);
     int port_depth() const { return port_depth_; }
 
     // ---- handlers
@@ -96,7 +99,8 @@ public:
                       std::int64_t end);
     int program_blocks(bool block_mode, std::int64_t start, std::int64_t end, bool retry,
                        const std::vector<std::uint8_t>& image);
-    int send_program_block(std::int64_t address, int count, bool retry, const std::vector<std::uint8_t>& image);
+    int send_program_block(std::int64_t address, int count, bool retry,
+                           const std::vector<std::uint8_t>& image);
     int set_reply_timeout();
 
     // ---- ISP DEMO
@@ -114,6 +118,9 @@ public:
     void wire_events();
 
 private:
+    void download_command(int Index);
+    void read_options_command();
+    void DEMO_driver(bool repeat);
     void say(const std::string& line);
     void caret_to_end() { shell_.scroll_messages_to_end(); }
     void return_from_busy();

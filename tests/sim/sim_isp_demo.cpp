@@ -21,9 +21,12 @@ Bytes DEMO_reply(std::uint8_t command, std::span<const std::uint8_t> payload) {
     return f;
 }
 
-ISP_Demo_App::ISP_Demo_App() : flash(flash_size, 0xFF) { power_cycle(); }
+ISP_Demo_App::ISP_Demo_App() : flash(flash_size, 0xFF) {
+    power_cycle();
+}
 
 void ISP_Demo_App::power_cycle() {
+    B1_count = 0;
     in_download_routine = user_command.empty();
     running_application = !in_download_routine;
     rx_.clear();
@@ -123,8 +126,8 @@ void ISP_Demo_App::frame_done() {
             break;
         }
         case 0xB1:
+            // The application starts once the host lets go; a new chip comes with a power cycle.
             ++B1_count;
-            in_download_routine = false;
             running_application = true;
             break;
         default:

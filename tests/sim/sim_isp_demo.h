@@ -3,8 +3,8 @@
 // sends and reads: frames 5A A5 LL LL command ... SH SL 16 with a 16-bit sum. It answers only at its
 // own line settings (baud, parity, data bits, stop bits); bytes at other settings are garbled.
 // B0 connect, B5 model code and option byte 0, B2 erase (flash to FF), B3/B4 program (B4: the first
-// frame of a repeated block; both write the data, ANDed into the flash), B1 leave the download
-// routine and run the application (no answer). With a user command set, the application first
+// frame of a repeated block; both write the data, ANDed into the flash), B1 run the application
+// once the host lets go (no answer). With a user command set, the application first
 // waits for that byte sequence at its application settings before its download routine listens.
 #include <cstdint>
 #include <functional>
@@ -49,7 +49,8 @@ public:
     bool silent = false;               // never answers
     int answers = 0;
 
-    // Restarts the chip with its application running (download routine left, flash kept).
+    // A new chip, or the same one restarted: flash kept, B1 count cleared; without a user command the
+    // download routine listens at once.
     void power_cycle();
 
     // The host's bytes (Test_Line or the pty runner); answers go through send.
