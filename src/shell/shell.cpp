@@ -128,7 +128,10 @@ std::string Shell::get_setting(const std::string& key, const std::string& def) c
 }
 
 void Shell::save_setting(const std::string& key, const std::string& value) {
-    if (sys_.store.save(app_title, "Settings", key, value)) return;
+    if (!sys_.store.save(app_title, "Settings", key, value)) report_store_failure();
+}
+
+void Shell::report_store_failure() {
     if (store_failure_reported_) return;
     store_failure_reported_ = true;
     append_message("Settings cannot be saved. / 设置无法保存");
@@ -182,6 +185,14 @@ void Shell::load_settings() {
 }
 
 void Shell::save_settings() {
+    // One write of the store for the whole save: rewriting the file per key froze the window.
+    struct Batch {
+        Shell& sh;
+        explicit Batch(Shell& s) : sh(s) { sh.sys_.store.begin_batch(); }
+        ~Batch() {
+            if (!sh.sys_.store.end_batch()) sh.report_store_failure();
+        }
+    } batch(*this);
     auto& tree = get<TreeView>("TreeViewDevice");
     // 1: a family node or no node stands for the default model; the applied model stays.
     auto sel = tree.selected();

@@ -134,7 +134,8 @@ private:
     }
     void row_rule(const Option_Row& row, int column);
     void family_pass(int page, int last_row, bool watchdog_rule, int selector);
-    bool place_pages();  // resize_TabStrip2_pages' steps; false at the first refused assignment
+    bool place_pages();           // resize_TabStrip2_pages' steps; false at the first refused assignment
+    void report_store_failure();  // once per run
 
     platform::Form& form_;
     platform::System& sys_;
