@@ -115,6 +115,8 @@ void Shell::TimerUnload_Timer() {
 }
 
 void Shell::Form_Unload() {
+    // The focused control's edit is committed first: boxes that store on LostFocus would lose it.
+    form_.focus_to(nullptr);
     // A save still armed would otherwise be lost with the window.
     if (get<Timer_Control>("Timer3").Timer_Enabled()) Timer3_Timer();
     call(hooks.close_COM_port_retry);
