@@ -65,6 +65,7 @@ void Main_Window::wire() {
     h.com_Demo_Stop_Click = [this] { download.com_Demo_Stop_Click(); };
     h.close_COM_port = [this] { link.close_COM_port(); };
     h.TreeViewDevice_Click = [this] { catalogue.TreeViewDevice_Click(); };
+    h.applied_model = [this] { return catalogue.selected_MCU.name; };
     h.show_AP_range = [this] { catalogue.show_AP_range(); };
     h.save_user_code_COM_settings = [this] { production.save_user_code_COM_settings(); };
     h.save_DEMO_COM_settings = [this] { production.save_DEMO_COM_settings(); };
