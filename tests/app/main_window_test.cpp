@@ -145,7 +145,7 @@ TEST_F(Main_Window_Test, a_family_node_selected_at_save_time_stores_the_applied_
         r.pick("VRK36C54RD+");
         r.ctl("Command3").user_click();
         r.ctl<TreeView>("TreeViewDevice").user_click_node("Family36C5xRC/RD+");  // opens, applies nothing
-        r.ctl<ComboBox>("combCommPort").set_ListIndex(2);                      // arms a save
+        r.ctl<ComboBox>("combCommPort").set_ListIndex(2);                        // arms a save
         r.loop.advance(600);
         EXPECT_EQ(stored("DeviceProducts"), "VRK36C54RD+");
         EXPECT_EQ(r.ctl<TreeView>("TreeViewDevice").selected(), "VRK36C54RD+");
