@@ -82,6 +82,7 @@ void Main_Window::wire() {
     catalogue.clear_option_labels = [this] { link.clear_option_labels(); };
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
     catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
+    link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
     h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };

@@ -28,17 +28,6 @@ struct Rig {
 
     Rig() {
         line.attach(&monitor);
-        // The link's receive event hands the terminal its bytes in the terminal's mode.
-        if (!port.OnComm)
-            port.OnComm = [this] {
-                if (port.CommEvent() != platform::Serial_Port::comEvReceive) return;
-                if (w.link.DEMO_receive_mode || !w.link.debug_receive_mode) {
-                    port.Input();
-                    return;
-                }
-                auto bytes = port.Input();
-                w.terminal.debug_receive(bytes);
-            };
         w.load();
         loop.advance(600);  // the first deferred save
     }
