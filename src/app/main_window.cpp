@@ -23,7 +23,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       link(form, s, shell, catalogue, options, port),
       download(form, s, shell, catalogue, images, options, link),
       production(form, s, shell, images),
-      terminal(form, s, shell) {
+      terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
 
@@ -48,8 +48,8 @@ void Main_Window::wire() {
     h.init_lst_debug2 = [this] { terminal.init_lst_debug2(); };
     h.init_lst_debug3 = [this] {
         terminal.init_lst_debug3();
-        terminal.debug_read_index = 0;
-        terminal.debug_write_index = 0;
+        terminal.receiver.debug_read_index = 0;
+        terminal.receiver.debug_write_index = 0;
     };
     h.reset_session_flags = [this] {
         link.reset_session_flags();
@@ -65,6 +65,7 @@ void Main_Window::wire() {
     h.com_Demo_Stop_Click = [this] { download.com_Demo_Stop_Click(); };
     h.close_COM_port = [this] { link.close_COM_port(); };
     h.TreeViewDevice_Click = [this] { catalogue.TreeViewDevice_Click(); };
+    h.applied_model = [this] { return catalogue.selected_MCU.name; };
     h.show_AP_range = [this] { catalogue.show_AP_range(); };
     h.save_user_code_COM_settings = [this] { production.save_user_code_COM_settings(); };
     h.save_DEMO_COM_settings = [this] { production.save_DEMO_COM_settings(); };
@@ -80,6 +81,9 @@ void Main_Window::wire() {
     catalogue.clear_file_buffers = [this] { images.clear_file_buffers(); };
     catalogue.clear_option_labels = [this] { link.clear_option_labels(); };
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
+    catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
+    link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
     link.stop_download = [this] { download.comStop_Download_Click(); };
@@ -99,6 +103,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    terminal.wire_events();
 }
 
 void Main_Window::load() {

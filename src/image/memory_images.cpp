@@ -106,6 +106,12 @@ void Memory_Images::connect_events() {
     chain(tetDataFlash2.MouseDown,
           [this](int b, int s, double x, double y) { tetDataFlash2_MouseDown(b, s, x, y); });
     chain(Timer11.Timer, [this] { Timer11_Timer(); });
+    // The wheel over a view scrolls the image through its bar, as the keys do; the text never moves.
+    for (View* v : {&program_view, &data_view}) {
+        v->bar.take_wheel_of(v->front);
+        v->bar.take_wheel_of(v->back);
+    }
+    chain(form.Resize, [this] { Form_Resize(); });
 }
 
 Memory_Images::View& Memory_Images::view_of(const File_Buffer& image) {
@@ -195,6 +201,7 @@ std::string Memory_Images::open_file_dialog(const std::string& kind) {
     d.file_must_exist = true;
     const auto chosen = sys.dialogs.open_file(d);
     if (!chosen || chosen->empty()) return "";
+    this->chosen[program ? 0 : 1] = {*chosen, saved, file_path, true};
     file_path = *chosen;
     View& v = program ? program_view : data_view;
     v.frame.set_Caption(v.caption + file_path);
@@ -267,6 +274,7 @@ bool Memory_Images::load_file_to_buffer(const std::string& name, File_Buffer& im
     if (took) {
         image.loaded = true;
         kept_caption[image.is_program() ? 0 : 1] = v.frame.Caption();
+        chosen[image.is_program() ? 0 : 1].pending = false;
     }
     return took;
 }
@@ -294,11 +302,7 @@ bool Memory_Images::read_for_load(const std::string& name, std::vector<std::uint
     platform::Read_Result r = platform::files::read_all(name);
     if (!r.ok) {
         message("Can not open the file./无法打开文件: " + name + crlf + r.error, open_hex_title);
-        // Nothing was loaded: the frame names what the image holds, not the file just chosen.
-        for (int i = 0; i < 2; ++i) {
-            View& v = i == 0 ? program_view : data_view;
-            if (v.frame.Caption() == v.caption + name) v.frame.set_Caption(kept_caption[i]);
-        }
+        forget_choice(name);
         return false;
     }
     bytes = std::move(r.bytes);
@@ -315,7 +319,7 @@ bool Memory_Images::load_file(const std::string& name, File_Buffer& image) {
 bool Memory_Images::load_bin_file(const std::string& name, File_Buffer& image) {
     std::vector<std::uint8_t> file;
     if (!read_for_load(name, file)) return false;
-    return run_bin(file, image);
+    return run_bin(name, file, image);
 }
 
 bool Memory_Images::load_hex_file(const std::string& name, File_Buffer& image) {
@@ -334,7 +338,7 @@ bool Memory_Images::run_reader(const std::string& name, std::span<const std::uin
         get_file_load_options(image);
         took = run_hex(name, file, image);
     } else {
-        took = run_bin(file, image);
+        took = run_bin(name, file, image);
     }
     form.set_MousePointer(0);
     return took;
@@ -356,6 +360,7 @@ bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_
         box.default_button = 2;
         return sys.dialogs.message_box(box) == platform::Answer::yes;
     };
+    const std::int32_t checksum_before = image.checksum;
     image.checksum = 0;
     const Hex_Result r =
         read_intel_hex(file, image.load_offset, std::int64_t{m.ISP_Block1_end} + 1, image.bytes, q);
@@ -364,7 +369,7 @@ bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_
         loaded_flag(image) = false;
         return false;
     }
-    if (r.data_bytes == 0) return no_data(image);
+    if (r.data_bytes == 0) return no_data(name, image, checksum_before);
     image.checksum = static_cast<std::int32_t>(r.checksum);
     image.load_end = saturate(r.highest);
     image.load_start = image.load_offset;
@@ -372,9 +377,9 @@ bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_
     return true;
 }
 
-bool Memory_Images::run_bin(std::span<const std::uint8_t> file, File_Buffer& image) {
+bool Memory_Images::run_bin(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image) {
     const Model_Limits m = limits_of(catalogue.selected_MCU);
-    if (file.empty()) return no_data(image);
+    if (file.empty()) return no_data(name, image, image.checksum);
     image.load_start = image.load_offset;
     const Bin_Result r = read_binary(file, image.load_offset, image.bytes);
     image.checksum = static_cast<std::int32_t>(r.checksum);
@@ -389,16 +394,46 @@ void Memory_Images::finish_read(File_Buffer& image, const Check_Outcome& outcome
     if (image.is_program()) AP_file_loaded = true;
 }
 
-bool Memory_Images::no_data(File_Buffer& image) {
+bool Memory_Images::no_data(const std::string& name, File_Buffer& image, std::int32_t checksum_before) {
     // Downloading such a file would only erase the chip.
     message(std::string("The file holds no data./文件中没有数据。"), open_hex_title);
-    if (!loaded_flag(image)) clear_file_buffer(0, image);
+    if (!loaded_flag(image)) {
+        clear_file_buffer(0, image);
+        return false;
+    }
+    // Merged into a loaded image, it adds nothing: the image and what describes it stay as they were.
+    image.checksum = checksum_before;
+    forget_choice(name);
     return false;
+}
+
+void Memory_Images::forget_choice(const std::string& name) {
+    for (int i = 0; i < 2; ++i) {
+        View& v = i == 0 ? program_view : data_view;
+        if (v.frame.Caption() == v.caption + name) v.frame.set_Caption(kept_caption[i]);
+        Choice& c = chosen[i];
+        if (!c.pending || c.name != name) continue;
+        c.pending = false;
+        const char* key = i == 0 ? "FilePath" : "DataFilePath";
+        if (shell.get_setting(key, "") == name) shell.save_setting(key, c.setting_before);
+        if (file_path == name) file_path = c.file_path_before;
+    }
 }
 
 // ---- Hex views
 
 void Memory_Images::vscFile_Change(int Index) {
+    redraw_view(Index, true);
+}
+
+void Memory_Images::Form_Resize() {
+    for (int i : {0, 1}) {
+        View& v = i == 0 ? program_view : data_view;
+        if (v.rows_drawn >= 0 && hex_view_rows(v.back.Height()) != v.rows_drawn) redraw_view(i, false);
+    }
+}
+
+void Memory_Images::redraw_view(int Index, bool take_focus) {
     if (Index != 0 && Index != 1) return;
     View& v = Index == 0 ? program_view : data_view;
     v.bar.set_Enabled(false);
@@ -421,7 +456,7 @@ void Memory_Images::vscFile_Change(int Index) {
     v.front.set_Text(v.back.Text());
     v.front.set_SelStart(v.back.SelStart());
     v.front.set_SelLength(v.back.SelLength());
-    v.front.SetFocus();
+    if (take_focus) v.front.SetFocus();
     txt_length.set_Text(hex_text(std::int64_t{v.image.used_end} + 1));
 }
 
@@ -430,8 +465,9 @@ void Memory_Images::fill_buffer_grid(const std::vector<std::uint8_t>& bytes, std
                                      Auto_Increase_Record& record) {
     if (get_auto_increase_settings) get_auto_increase_settings();
     const std::int64_t before = std::int64_t{record.address} - record.byte_count;
-    const Hex_View view = Hex_View_Text(bytes, window_start, window_end, hex_view_rows(back.Height()), before,
-                                        record.byte_count);
+    const std::int64_t rows = hex_view_rows(back.Height());
+    const Hex_View view = Hex_View_Text(bytes, window_start, window_end, rows, before, record.byte_count);
+    (&back == &txtBuffer ? program_view : data_view).rows_drawn = rows;
     back.set_Text(view.text);
     if (view.field_found) {
         record.view_sel_start = view.sel_start;
