@@ -113,6 +113,9 @@ struct Rig {
         const std::string t = "\r\n" + messages() + "\r\n";
         return t.find("\r\n" + line + "\r\n") != std::string::npos;
     }
+    bool has_line_starting(const std::string& prefix) {
+        return ("\r\n" + messages()).find("\r\n" + prefix) != std::string::npos;
+    }
     int state() { return w.shell.UI_state(); }
     // Runs fn at virtual time `at` (during a handler's waits).
     void at(std::int64_t ms, std::function<void()> fn) { loop.schedule_at(ms, std::move(fn)); }

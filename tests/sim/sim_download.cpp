@@ -38,7 +38,8 @@ bool Download_Chip::on_command(const Host_Frame& f) {
                 ++retried_blocks;
                 const std::int64_t bs = model.family == 0 ? 128 : 512;
                 const std::int64_t first = a / bs * bs;
-                for (std::int64_t i = first; i < first + bs && i < static_cast<std::int64_t>(flash.size()); ++i)
+                for (std::int64_t i = first; i < first + bs && i < static_cast<std::int64_t>(flash.size());
+                     ++i)
                     flash[static_cast<std::size_t>(i)] = 0xFF;
             }
             unsigned sum = 0;
@@ -112,7 +113,8 @@ void Download_Chip::store_options(const Bytes& p) {
             set({2, 3, 8, 10, 11});
             const int k[] = {2, 3, 8, 10, 11};
             for (int i = 0; i < 5; ++i) {
-                model.info_options[static_cast<std::size_t>(i)] = option_bytes[static_cast<std::size_t>(k[i])];
+                model.info_options[static_cast<std::size_t>(i)] =
+                    option_bytes[static_cast<std::size_t>(k[i])];
                 model.options[static_cast<std::size_t>(i)] = option_bytes[static_cast<std::size_t>(k[i])];
             }
             break;
@@ -121,7 +123,8 @@ void Download_Chip::store_options(const Bytes& p) {
             set({0, 3, 4, 8, 10, 11});
             const int k[] = {0, 3, 4, 8, 10, 11};
             for (int i = 0; i < 6; ++i) {
-                model.info_options[static_cast<std::size_t>(i)] = option_bytes[static_cast<std::size_t>(k[i])];
+                model.info_options[static_cast<std::size_t>(i)] =
+                    option_bytes[static_cast<std::size_t>(k[i])];
                 model.options[static_cast<std::size_t>(i)] = option_bytes[static_cast<std::size_t>(k[i])];
             }
             break;
