@@ -22,7 +22,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       options(form, s, shell, catalogue),
       link(form),
       download(form, shell, link),
-      production(form, s, shell, images),
+      production(form, s, shell, catalogue, images, options, port),
       terminal(form, s, shell) {
     wire();
 }
@@ -89,10 +89,11 @@ void Main_Window::wire() {
         MSComm1.set_OutBufferCount(0);
     };
 
-    download.project_file_opened = [this] { return production.project_file_opened; };
+    download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
-    production.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
-    production.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
+    images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
+    images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
+    images.program_file_chosen = [this] { production.program_file_opened(); };
 
     shell.wire_events();
     catalogue.connect_events();
