@@ -20,10 +20,10 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       catalogue(form, s, shell),
       images(form, s, shell, catalogue),
       options(form, s, shell, catalogue),
-      link(form),
+      link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
-      production(form, s, shell, catalogue, images, options, port),
-      terminal(form, s, shell) {
+      production(form, s, shell, catalogue, images, options, link, port),
+      terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
 
@@ -48,8 +48,8 @@ void Main_Window::wire() {
     h.init_lst_debug2 = [this] { terminal.init_lst_debug2(); };
     h.init_lst_debug3 = [this] {
         terminal.init_lst_debug3();
-        terminal.debug_read_index = 0;
-        terminal.debug_write_index = 0;
+        terminal.receiver.debug_read_index = 0;
+        terminal.receiver.debug_write_index = 0;
     };
     h.reset_session_flags = [this] {
         link.reset_session_flags();
@@ -65,6 +65,7 @@ void Main_Window::wire() {
     h.com_Demo_Stop_Click = [this] { download.com_Demo_Stop_Click(); };
     h.close_COM_port = [this] { link.close_COM_port(); };
     h.TreeViewDevice_Click = [this] { catalogue.TreeViewDevice_Click(); };
+    h.applied_model = [this] { return catalogue.selected_MCU.name; };
     h.show_AP_range = [this] { catalogue.show_AP_range(); };
     h.save_user_code_COM_settings = [this] { production.save_user_code_COM_settings(); };
     h.save_DEMO_COM_settings = [this] { production.save_DEMO_COM_settings(); };
@@ -80,27 +81,37 @@ void Main_Window::wire() {
     catalogue.clear_file_buffers = [this] { images.clear_file_buffers(); };
     catalogue.clear_option_labels = [this] { link.clear_option_labels(); };
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
+    catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
+    link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
-    link.port_is_open = [this] { return MSComm1.PortOpen(); };
-    link.close_port = [this] { MSComm1.set_PortOpen(false); };
-    link.empty_buffers = [this] {
-        MSComm1.set_InBufferCount(0);
-        MSComm1.set_OutBufferCount(0);
-    };
+    link.stop_download = [this] { download.comStop_Download_Click(); };
+    link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
+    link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
 
     download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
     images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
     images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
     images.program_file_chosen = [this] { production.program_file_opened(); };
+    download.prepare_auto_increase = [this] { return production.prepare_auto_increase(); };
+    download.advance_auto_increase = [this](bool program_only) {
+        return production.advance_after_success(program_only);
+    };
+    download.comSendUserCode_Click = [this] { production.comSendUserCode_Click(); };
+    download.parse_user_code = [](const std::string& text) { return production::parse_user_code(text); };
+    download.project_image_in_use = [this] { return production.project_image_in_use(); };
+    production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
     shell.wire_events();
     catalogue.connect_events();
     images.connect_events();
     options.wire_events();
+    link.wire_events();
     download.wire_events();
     production.wire_events();
+    terminal.wire_events();
 }
 
 void Main_Window::load() {

@@ -11,16 +11,27 @@
 
 namespace platform {
 
-void Event_Loop::wait_until(const std::function<bool()>& done) {
+template <class Fn>
+void Event_Loop::counted(Fn&& fn) {
     ++wait_depth_;
     try {
-        while (!done()) wait_step();
+        fn();
     } catch (...) {
         --wait_depth_;
         throw;
     }
     --wait_depth_;
     if (wait_depth_ == 0) run_idle_work();
+}
+
+void Event_Loop::do_events() {
+    counted([this] { yield_once(); });
+}
+
+void Event_Loop::wait_until(const std::function<bool()>& done) {
+    counted([&] {
+        while (!done()) wait_step();
+    });
 }
 
 void Event_Loop::when_no_wait(std::function<void()> fn) {
@@ -61,7 +72,7 @@ std::string Real_Event_Loop::time_of_day() const {
     return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
 }
 
-void Real_Event_Loop::do_events() {
+void Real_Event_Loop::yield_once() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
@@ -140,7 +151,7 @@ void Virtual_Event_Loop::run_due() {
     }
 }
 
-void Virtual_Event_Loop::do_events() {
+void Virtual_Event_Loop::yield_once() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (!fire_next(now_)) fire_next(INT64_MAX);
 }
@@ -195,7 +206,17 @@ void Timer::arm() {
         pending_ = 0;
         if (!enabled_) return;
         arm();  // the next tick is due one interval on, whatever the handler does
-        if (on_Timer) on_Timer();
+        // A tick that falls due while the handler yields is dropped: the handler never runs inside
+        // itself, as the window system's timers behave.
+        if (in_handler_ || !on_Timer) return;
+        in_handler_ = true;
+        try {
+            on_Timer();
+        } catch (...) {
+            if (!alive.expired()) in_handler_ = false;
+            throw;
+        }
+        if (!alive.expired()) in_handler_ = false;
     });
 }
 

@@ -23,14 +23,15 @@ public:
     virtual std::string time_of_day() const = 0;
 
     // Yields to the message loop once: pending window events run, and due timers fire. On the virtual
-    // loop the clock moves on to the next scheduled item when nothing is due.
-    virtual void do_events() = 0;
+    // loop the clock moves on to the next scheduled item when nothing is due. It counts as a wait, so
+    // work held for "no wait on the stack" (the window's close) waits for it too.
+    void do_events();
 
     // Yields until done() holds. Every handler, timer and receive event can run meanwhile.
     void wait_until(const std::function<bool()>& done);
-    // How many waits are on the stack right now.
+    // How many yields (waits and bare do_events) are on the stack right now.
     int wait_depth() const { return wait_depth_; }
-    // Runs fn as soon as no wait is on the stack (at once when none is).
+    // Runs fn as soon as no yield is on the stack (at once when none is).
     void when_no_wait(std::function<void()> fn);
 
     // Runs fn once at the given time (now_ms() base). Cancel with the handle; cancelling a fired or
@@ -39,10 +40,14 @@ public:
     virtual void cancel(Handle h) = 0;
 
 protected:
+    // One bare yield: what is pending runs, without blocking.
+    virtual void yield_once() = 0;
     // One step of a wait: blocks (real loop) or advances the clock (virtual loop) until something runs.
     virtual void wait_step() = 0;
 
 private:
+    template <class Fn>
+    void counted(Fn&& fn);
     void run_idle_work();
     int wait_depth_ = 0;
     std::vector<std::function<void()>> idle_work_;
@@ -55,11 +60,11 @@ public:
     ~Real_Event_Loop() override;
     std::int64_t now_ms() const override;
     std::string time_of_day() const override;
-    void do_events() override;
     Handle schedule_at(std::int64_t due_ms, std::function<void()> fn) override;
     void cancel(Handle h) override;
 
 protected:
+    void yield_once() override;
     void wait_step() override;
 
 private:
@@ -75,7 +80,6 @@ public:
     explicit Virtual_Event_Loop(int start_time_of_day = 8 * 3600);
     std::int64_t now_ms() const override { return now_; }
     std::string time_of_day() const override;
-    void do_events() override;
     Handle schedule_at(std::int64_t due_ms, std::function<void()> fn) override;
     void cancel(Handle h) override;
 
@@ -86,6 +90,7 @@ public:
     bool has_pending() const { return !queue_.empty(); }
 
 protected:
+    void yield_once() override;
     void wait_step() override;
 
 private:
@@ -99,7 +104,8 @@ private:
 };
 
 // A VB-style timer: Interval in ms, Enabled, one Timer event per expiry. It repeats while enabled;
-// the window's one-shot timers disable themselves first thing in their handler.
+// the window's one-shot timers disable themselves first thing in their handler. A tick that falls due
+// while the handler is still running (it yields) is dropped, so the handler is never re-entered.
 class Timer {
 public:
     Timer(Event_Loop& loop, int interval_ms = 0);
@@ -122,6 +128,7 @@ private:
     Event_Loop& loop_;
     int interval_;
     bool enabled_ = false;
+    bool in_handler_ = false;
     Event_Loop::Handle pending_ = 0;
     std::shared_ptr<bool> alive_;
 };

@@ -45,6 +45,17 @@ std::string Ini_Settings_Store::get(const std::string& app, const std::string& s
 bool Ini_Settings_Store::save(const std::string& app, const std::string& section, const std::string& key,
                               const std::string& value) {
     impl_->s.setValue(path_of(app, section, key), QString::fromStdString(value));
+    if (batch_depth_ > 0) return true;
+    return write_file();
+}
+
+bool Ini_Settings_Store::end_batch() {
+    if (batch_depth_ == 0 || --batch_depth_ > 0) return true;
+    return write_file();
+}
+
+// QSettings writes the whole file anew, through a temporary file and a rename.
+bool Ini_Settings_Store::write_file() {
     impl_->s.sync();
     return impl_->s.status() == QSettings::NoError;
 }

@@ -11,9 +11,15 @@ public:
     // The stored text, or def when the key is absent.
     virtual std::string get(const std::string& app, const std::string& section, const std::string& key,
                             const std::string& def) const = 0;
-    // False when the store could not be written.
+    // False when the store could not be written. Inside a batch the write is only taken in, and
+    // end_batch tells whether it reached the store.
     virtual bool save(const std::string& app, const std::string& section, const std::string& key,
                       const std::string& value) = 0;
+
+    // Writes between begin_batch and end_batch reach the store together, at the outermost end_batch,
+    // which is false when they could not be written. A store that writes at once ignores batches.
+    virtual void begin_batch() {}
+    virtual bool end_batch() { return true; }
 };
 
 // An INI file per user (QSettings, INI format). One file holds every application name; the
@@ -30,11 +36,15 @@ public:
                     const std::string& def) const override;
     bool save(const std::string& app, const std::string& section, const std::string& key,
               const std::string& value) override;
+    void begin_batch() override { ++batch_depth_; }
+    bool end_batch() override;
 
 private:
+    bool write_file();
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
+    int batch_depth_ = 0;
 };
 
 }  // namespace platform

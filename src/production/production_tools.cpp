@@ -33,7 +33,8 @@ std::vector<T*> members(Form& form, const char* name, int count) {
 
 Production_Tools::Production_Tools(Form& form, System& sys, shell::Shell_Services& shell,
                                    catalogue::Device_Catalogue& catalogue, image::Memory_Images& images,
-                                   options::Option_Config& options, Serial_Port& MSComm1)
+                                   options::Option_Config& options, serial::Serial_Link& link,
+                                   Serial_Port& MSComm1)
     : executable_folder(files::executable_dir()),
       form_(form),
       sys_(sys),
@@ -41,6 +42,7 @@ Production_Tools::Production_Tools(Form& form, System& sys, shell::Shell_Service
       catalogue_(catalogue),
       images_(images),
       options_(options),
+      link_(link),
       MSComm1_(MSComm1),
       program_{form.get<CheckBox>("cheAuto_Increase"),
                members<TextBox>(form, "texAuto_Increase", 4),
@@ -604,12 +606,6 @@ void Production_Tools::comUnlockOptions_Click() {
 
 // ---- User command
 
-void Production_Tools::wait_ms(int ms) {
-    bool due = false;
-    sys_.loop.schedule_at(sys_.loop.now_ms() + ms, [&due] { due = true; });
-    sys_.loop.wait_until([&due] { return due; });
-}
-
 bool Production_Tools::drain_output(std::int64_t bound_ms) {
     if (MSComm1_.OutBufferCount() == 0) return true;
     bool over = false;
@@ -685,7 +681,7 @@ void Production_Tools::comSendUserCode_Click() {
         open_failure();
         return;
     }
-    wait_ms(20);
+    link_.delay_ms(20);
     // The download takes the busy state itself.
     return_from_busy();
     if (comDownload_Click) comDownload_Click(0);

@@ -8,6 +8,7 @@
 
 #include "catalogue/device_catalogue.h"
 #include "image/memory_images.h"
+#include "link/serial_link.h"
 #include "options/option_config.h"
 #include "platform/controls.h"
 #include "platform/serial_port.h"
@@ -21,7 +22,8 @@ class Production_Tools {
 public:
     Production_Tools(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
                      catalogue::Device_Catalogue& catalogue, image::Memory_Images& images,
-                     options::Option_Config& options, platform::Serial_Port& MSComm1);
+                     options::Option_Config& options, serial::Serial_Link& link,
+                     platform::Serial_Port& MSComm1);
 
     // A project file was opened successfully in this run; nothing clears it.
     bool project_loaded = false;
@@ -109,7 +111,6 @@ private:
     void apply_project_key(const Key_Entry& e);
     bool set_property(platform::Control& c, const std::string& property, const std::string& value);
     void yield_once();
-    void wait_ms(int ms);
     bool drain_output(std::int64_t bound_ms);
     void return_from_busy();
     void open_failure();
@@ -120,6 +121,7 @@ private:
     catalogue::Device_Catalogue& catalogue_;
     image::Memory_Images& images_;
     options::Option_Config& options_;
+    serial::Serial_Link& link_;
     platform::Serial_Port& MSComm1_;
     Panel program_;
     Panel data_;

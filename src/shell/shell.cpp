@@ -115,6 +115,8 @@ void Shell::TimerUnload_Timer() {
 }
 
 void Shell::Form_Unload() {
+    // The focused control's edit is committed first: boxes that store on LostFocus would lose it.
+    form_.focus_to(nullptr);
     // A save still armed would otherwise be lost with the window.
     if (get<Timer_Control>("Timer3").Timer_Enabled()) Timer3_Timer();
     call(hooks.close_COM_port_retry);
@@ -128,7 +130,10 @@ std::string Shell::get_setting(const std::string& key, const std::string& def) c
 }
 
 void Shell::save_setting(const std::string& key, const std::string& value) {
-    if (sys_.store.save(app_title, "Settings", key, value)) return;
+    if (!sys_.store.save(app_title, "Settings", key, value)) report_store_failure();
+}
+
+void Shell::report_store_failure() {
     if (store_failure_reported_) return;
     store_failure_reported_ = true;
     append_message("Settings cannot be saved. / 设置无法保存");
@@ -182,10 +187,22 @@ void Shell::load_settings() {
 }
 
 void Shell::save_settings() {
+    // One write of the store for the whole save: rewriting the file per key froze the window.
+    struct Batch {
+        Shell& sh;
+        explicit Batch(Shell& s) : sh(s) { sh.sys_.store.begin_batch(); }
+        ~Batch() {
+            if (!sh.sys_.store.end_batch()) sh.report_store_failure();
+        }
+    } batch(*this);
     auto& tree = get<TreeView>("TreeViewDevice");
-    // 1: a family node or no node stands for the default model; the applied model stays.
+    // 1: with a family node or no node selected, the applied model's node is selected, so the next
+    // start comes up on the model in use; the default model only when the tree has no node for it.
     auto sel = tree.selected();
-    if (!sel || sel->empty() || sel->rfind("Family", 0) == 0) tree.select("VRK36C51RC");
+    if (!sel || sel->empty() || sel->rfind("Family", 0) == 0) {
+        std::string applied = hooks.applied_model ? hooks.applied_model() : "";
+        if (applied.empty() || !tree.select(applied)) tree.select("VRK36C51RC");
+    }
     save_setting("DeviceProducts", tree.selected().value_or(""));
     // 2
     save_setting("COM_port", std::to_string(get<ComboBox>("combCommPort").ListIndex()));
@@ -334,6 +351,7 @@ void Shell::set_UI_state(int state) {
     if (hooks.enable_data_file_controls)
         hooks.enable_data_file_controls(state == 0 && hooks.has_data_file_area && hooks.has_data_file_area());
     for (auto& r : fixed_after_data) c(r.name, r.index).set_Enabled(r.on[state]);
+    if (hooks.UI_state_changed) hooks.UI_state_changed(state);
 }
 
 void Shell::set_enabled_by_state() {

@@ -39,6 +39,7 @@ struct Shell_Hooks {
     std::function<void()> close_COM_port;
     // settings
     std::function<void()> TreeViewDevice_Click;
+    std::function<std::string()> applied_model;  // the name of the model now applied
     std::function<void()> show_AP_range;
     std::function<void()> save_user_code_COM_settings;
     std::function<void()> save_DEMO_COM_settings;
@@ -51,6 +52,8 @@ struct Shell_Hooks {
     std::function<void()> clear_option_values;
     std::function<bool()> has_data_file_area;
     std::function<void(bool)> enable_data_file_controls;
+    // After set_UI_state has given its fixed list of controls their Enabled value.
+    std::function<void(int)> UI_state_changed;
 };
 
 class Shell : public Shell_Services {
@@ -132,7 +135,8 @@ private:
     }
     void row_rule(const Option_Row& row, int column);
     void family_pass(int page, int last_row, bool watchdog_rule, int selector);
-    bool place_pages();  // resize_TabStrip2_pages' steps; false at the first refused assignment
+    bool place_pages();           // resize_TabStrip2_pages' steps; false at the first refused assignment
+    void report_store_failure();  // once per run
 
     platform::Form& form_;
     platform::System& sys_;

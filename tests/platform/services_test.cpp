@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/dialogs.h"
@@ -31,6 +33,32 @@ TEST(Settings_Store, values_read_back_as_written_per_application_and_section) {
 TEST(Settings_Store, an_unwritable_store_reports_failure) {
     Ini_Settings_Store s("/proc/no-such-dir/s.ini");
     EXPECT_FALSE(s.save("App", "Settings", "k", "v"));
+    Ini_Settings_Store batched("/proc/no-such-dir/b.ini");
+    batched.begin_batch();
+    batched.save("App", "Settings", "k", "v");
+    EXPECT_FALSE(batched.end_batch());
+}
+
+TEST(Settings_Store, a_batch_reaches_the_file_at_its_outermost_end_in_one_write) {
+    QTemporaryDir dir;
+    std::string path = dir.filePath("s.ini").toStdString();
+    Ini_Settings_Store s(path);
+    // Read the file itself: stores of one file in one process share what is not yet written.
+    auto on_disk = [&](const char* line) {
+        QFile f(QString::fromStdString(path));
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(line);
+    };
+    s.begin_batch();
+    s.save("App", "S", "a", "1");
+    s.begin_batch();
+    s.save("App", "S", "b", "2");
+    EXPECT_TRUE(s.end_batch());
+    EXPECT_FALSE(on_disk("a=1"));                    // not yet written
+    EXPECT_EQ(s.get("App", "S", "b", "none"), "2");  // but read back at once
+    EXPECT_TRUE(s.end_batch());
+    EXPECT_TRUE(on_disk("a=1"));
+    EXPECT_TRUE(on_disk("b=2"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"s.ini"});  // no temporary file left
 }
 
 TEST(Dialogs, scripted_answers_and_defaults) {

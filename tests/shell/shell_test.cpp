@@ -130,14 +130,13 @@ TEST_F(Shell_Window, three_quick_changes_give_one_save) {
     port.set_ListIndex(2);
     loop.advance(100);
     port.set_ListIndex(3);
-    int before = store.saves;
+    int before = store.file_writes;
     loop.advance(600);
     EXPECT_EQ(stored("COM_port"), "3");
-    int one_save = store.saves - before;
+    EXPECT_EQ(store.file_writes - before, 1);  // every key of the save in one write of the file
     port.set_ListIndex(4);
     loop.advance(600);
-    EXPECT_EQ(store.saves - before, 2 * one_save);  // a second burst is a second save
-    EXPECT_GT(one_save, 0);
+    EXPECT_EQ(store.file_writes - before, 2);  // a second burst is a second save
 }
 
 TEST_F(Shell_Window, stored_settings_restore_with_the_loaders_rules) {
@@ -197,6 +196,8 @@ TEST_F(Shell_Window, a_failed_store_write_is_reported_once) {
     store.fail_writes = true;
     sh->save_setting("Write_OK_Count", "1");
     sh->save_setting("Write_OK_Count", "2");
+    sh->Timer3_Timer();
+    sh->Timer3_Timer();
     EXPECT_EQ(ctl<TextBox>("textMsg").Text(), "\r\nSettings cannot be saved. / 设置无法保存");
 }
 
@@ -503,6 +504,17 @@ TEST_F(Shell_Window, a_second_request_closes_at_once_and_an_armed_save_is_writte
     ctl<ComboBox>("combCommPort").set_ListIndex(6);  // arms the save
     EXPECT_TRUE(form.request_close());
     EXPECT_EQ(stored("COM_port"), "6");
+}
+
+TEST_F(Shell_Window, the_focused_boxs_edit_is_committed_before_the_close_writes_the_store) {
+    auto& delay = ctl<ComboBox>("comDalay_ReDownLoad");  // stored on LostFocus only
+    form.focus_to(&delay);
+    delay.set_ListIndex(2);
+    loop.advance(1000);
+    EXPECT_EQ(stored("Dalay_ReDownLoad"), "<none>");
+    EXPECT_FALSE(form.request_close());
+    EXPECT_TRUE(form.request_close());
+    EXPECT_EQ(stored("Dalay_ReDownLoad"), "2");
 }
 
 }  // namespace

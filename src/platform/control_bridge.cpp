@@ -1,0 +1,159 @@
+#include "platform/control_bridge.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/twips.h"
+
+namespace platform {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string s_of(const QString& s) {
+    return s.toStdString();
+}
+
+std::vector<std::string> split_items(const char* items) {
+    std::vector<std::string> out;
+    if (!items || !*items) return out;
+    std::string all = items, cur;
+    for (char ch : all) {
+        if (ch == '|') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur += ch;
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// The hex views' fixed-pitch face, sized so that a row of 16 bytes fits the designed boxes (one row
+// per 194 twips, about 13 pixels).
+QFont hex_font() {
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPixelSize(10);
+    return mono;
+}
+
+namespace {
+
+// Window-system key codes as the window's handlers compare them.
+int vb_key_code(const QKeyEvent* e) {
+    int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Tab:
+            return 9;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        default:
+            return k & 0xFFFF;
+    }
+}
+int vb_shift(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
+           ((m & Qt::AltModifier) ? 4 : 0);
+}
+int vb_button(Qt::MouseButtons b) {
+    return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+           ((b & Qt::MiddleButton) ? 4 : 0);
+}
+
+}  // namespace
+
+bool Control::Impl::eventFilter(QObject* obj, QEvent* ev) {
+    Control& c = *owner;
+    switch (ev->type()) {
+        case QEvent::FocusIn:
+            c.form().focus_to(&c);
+            break;
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            int code = vb_key_code(ke);
+            if (c.KeyDown) {
+                c.KeyDown(code, vb_shift(ke->modifiers()));
+                if (code == 0) return true;
+            }
+            if (c.KeyPress && !ke->text().isEmpty()) {
+                int ascii = ke->text().at(0).unicode();
+                if (ascii == '\n') ascii = 13;
+                c.KeyPress(ascii);
+                if (ascii == 0) return true;
+            }
+            break;
+        }
+        case QEvent::KeyRelease: {
+            auto* ke = static_cast<QKeyEvent*>(ev);
+            int code = vb_key_code(ke);
+            if (c.KeyUp) c.KeyUp(code, vb_shift(ke->modifiers()));
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(ev);
+            QWidget* src = qobject_cast<QWidget*>(obj);
+            QPoint p = me->position().toPoint();
+            if (src && src != w) p = src->mapTo(w, p);
+            double x = px_to_twips(p.x()), y = px_to_twips(p.y());
+            int shift = vb_shift(me->modifiers());
+            if (ev->type() == QEvent::MouseButtonPress && c.MouseDown)
+                c.MouseDown(vb_button(me->button()), shift, x, y);
+            else if (ev->type() == QEvent::MouseMove && c.MouseMove)
+                c.MouseMove(vb_button(me->buttons()), shift, x, y);
+            else if (ev->type() == QEvent::MouseButtonRelease && c.MouseUp)
+                c.MouseUp(vb_button(me->button()), shift, x, y);
+            break;
+        }
+        default:
+            break;
+    }
+    return false;
+}
+
+void Control::Impl::watch(QWidget* target) {
+    target->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) area->viewport()->installEventFilter(this);
+}
+
+}  // namespace platform

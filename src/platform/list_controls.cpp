@@ -1,0 +1,198 @@
+#include "platform/list_controls.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/control_bridge.h"
+
+namespace platform {
+
+ComboBox::ComboBox(Form& f, const Control_Design& s, Control* c)
+    : Control(f, Kind::ComboBox, s, c), items_(split_items(s.items)), list_only_(s.style & Style::list_only) {
+    auto* cb = new QComboBox(parent_widget(f, c));
+    cb->setEditable(!list_only_);
+    for (auto& it : items_) cb->addItem(q(it));
+    cb->setCurrentIndex(-1);
+    if (!list_only_) cb->setEditText(q(caption_));
+    if (list_only_) caption_.clear();
+    QObject::connect(cb, QOverload<int>::of(&QComboBox::activated), [this](int i) { user_select(i); });
+    if (!list_only_) {
+        QObject::connect(cb, &QComboBox::editTextChanged, [this](const QString& t) {
+            if (impl_->pushing) return;
+            std::string st = s_of(t);
+            if (st == caption_) return;
+            caption_ = st;
+            raise(Change);
+        });
+    }
+    impl_->w = cb;
+    impl_->watch(cb);
+    if (cb->lineEdit()) impl_->watch(cb->lineEdit());
+}
+
+std::string ComboBox::List(int i) const {
+    if (i < 0 || i >= ListCount()) return "";
+    return items_[i];
+}
+
+void ComboBox::AddItem(const std::string& item) {
+    items_.push_back(item);
+    impl_->pushing = true;
+    auto* cb = static_cast<QComboBox*>(impl_->w);
+    cb->addItem(q(item));
+    cb->setCurrentIndex(list_index_);
+    if (!list_only_) cb->setEditText(q(caption_));
+    impl_->pushing = false;
+}
+
+void ComboBox::Clear() {
+    items_.clear();
+    list_index_ = -1;
+    impl_->pushing = true;
+    static_cast<QComboBox*>(impl_->w)->clear();
+    impl_->pushing = false;
+    if (list_only_) caption_.clear();
+}
+
+bool ComboBox::set_ListIndex(int i) {
+    if (i < -1 || i >= ListCount()) return false;
+    bool changed = i != list_index_;
+    list_index_ = i;
+    std::string old = caption_;
+    if (i >= 0)
+        caption_ = items_[i];
+    else if (list_only_)
+        caption_.clear();
+    impl_->pushing = true;
+    auto* cb = static_cast<QComboBox*>(impl_->w);
+    cb->setCurrentIndex(i);
+    if (!list_only_) cb->setEditText(q(caption_));
+    impl_->pushing = false;
+    if (changed && i >= 0) raise(Click);
+    return true;
+}
+
+bool ComboBox::set_Text(const std::string& t) {
+    int found = -1;
+    for (int i = 0; i < ListCount(); ++i)
+        if (items_[i] == t) {
+            found = i;
+            break;
+        }
+    if (list_only_) {
+        if (found < 0) return false;
+        return set_ListIndex(found);
+    }
+    bool changed = t != caption_;
+    caption_ = t;
+    list_index_ = found;
+    impl_->pushing = true;
+    auto* cb = static_cast<QComboBox*>(impl_->w);
+    cb->setCurrentIndex(found);
+    cb->setEditText(q(t));
+    impl_->pushing = false;
+    if (changed) raise(Change);
+    return true;
+}
+
+void ComboBox::user_select(int i) {
+    if (!shown() || !Enabled() || i < 0 || i >= ListCount()) return;
+    bool changed = i != list_index_ || caption_ != items_[i];
+    list_index_ = i;
+    caption_ = items_[i];
+    impl_->pushing = true;
+    auto* cb = static_cast<QComboBox*>(impl_->w);
+    cb->setCurrentIndex(i);
+    if (!list_only_) cb->setEditText(q(caption_));
+    impl_->pushing = false;
+    (void)changed;
+    raise(Click);  // the window system raises Click for every choice from the list
+}
+
+void ComboBox::user_type(const std::string& t) {
+    if (!shown() || !Enabled() || list_only_) return;
+    set_Text(t);
+}
+
+ListBox::ListBox(Form& f, const Control_Design& s, Control* c)
+    : Control(f, Kind::ListBox, s, c),
+      items_(split_items(s.items)),
+      multi_select_(s.style & Style::multi_select) {
+    auto* lw = new QListWidget(parent_widget(f, c));
+    lw->setSelectionMode(multi_select_ ? QAbstractItemView::MultiSelection
+                                       : QAbstractItemView::SingleSelection);
+    for (auto& it : items_) lw->addItem(q(it));
+    selected_.assign(items_.size(), false);
+    if (s.style & mono_font) lw->setFont(hex_font());
+    QObject::connect(lw, &QListWidget::itemClicked, [this, lw](QListWidgetItem* item) {
+        if (impl_->pushing) return;
+        int i = lw->row(item);
+        list_index_ = i;
+        if (i >= 0 && i < ListCount()) selected_[i] = item->isSelected();
+        raise(Click);
+    });
+    impl_->w = lw;
+    impl_->watch(lw);
+}
+std::string ListBox::List(int i) const {
+    if (i < 0 || i >= ListCount()) return "";
+    return items_[i];
+}
+bool ListBox::set_List(int i, const std::string& text) {
+    if (i < 0 || i >= ListCount()) return false;
+    items_[i] = text;
+    static_cast<QListWidget*>(impl_->w)->item(i)->setText(q(text));
+    return true;
+}
+void ListBox::AddItem(const std::string& item) {
+    items_.push_back(item);
+    selected_.push_back(false);
+    static_cast<QListWidget*>(impl_->w)->addItem(q(item));
+}
+void ListBox::Clear() {
+    items_.clear();
+    selected_.clear();
+    list_index_ = -1;
+    top_index_ = 0;
+    impl_->pushing = true;
+    static_cast<QListWidget*>(impl_->w)->clear();
+    impl_->pushing = false;
+}
+bool ListBox::set_ListIndex(int i) {
+    if (i < -1 || i >= ListCount()) return false;
+    bool changed = i != list_index_;
+    list_index_ = i;
+    impl_->pushing = true;
+    auto* lw = static_cast<QListWidget*>(impl_->w);
+    lw->setCurrentRow(i);
+    if (!multi_select_) {
+        for (std::size_t k = 0; k < selected_.size(); ++k) selected_[k] = static_cast<int>(k) == i;
+    }
+    impl_->pushing = false;
+    if (changed) raise(Click);
+    return true;
+}
+bool ListBox::Selected(int i) const {
+    return i >= 0 && i < ListCount() && selected_[i];
+}
+bool ListBox::set_Selected(int i, bool on) {
+    if (i < 0 || i >= ListCount()) return false;
+    selected_[i] = on;
+    impl_->pushing = true;
+    static_cast<QListWidget*>(impl_->w)->item(i)->setSelected(on);
+    impl_->pushing = false;
+    return true;
+}
+int ListBox::TopIndex() const {
+    return top_index_;
+}
+bool ListBox::set_TopIndex(int i) {
+    if (i < 0 || (i >= ListCount() && ListCount() > 0)) return false;
+    top_index_ = i;
+    auto* lw = static_cast<QListWidget*>(impl_->w);
+    if (i < lw->count()) lw->scrollToItem(lw->item(i), QAbstractItemView::PositionAtTop);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/passive_controls.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+
+#include "platform/control_bridge.h"
+#include "platform/event_loop.h"
+
+namespace platform {
+
+namespace {
+
+class Dot_Widget : public QWidget {
+public:
+    using QWidget::QWidget;
+    QColor color = QColor(0x80, 0x80, 0x80);
+    bool has_color = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!has_color) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+}  // namespace
+
+Label::Label(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Label, s, c) {
+    auto* l = new QLabel(parent_widget(f, c));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setAlignment(((s.style & align_right) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+    l->setText(q(caption_));
+    impl_->w = l;
+}
+void Label::set_Caption(const std::string& c) {
+    caption_ = c;
+    static_cast<QLabel*>(impl_->w)->setText(q(c));
+}
+
+Frame::Frame(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Frame, s, c) {
+    auto* g = new QGroupBox(parent_widget(f, c));
+    g->setTitle(q(caption_));
+    g->setAutoFillBackground(true);  // frames are opaque: a page hides what lies behind it
+    if (s.style & no_border) g->setFlat(true);
+    impl_->w = g;
+}
+void Frame::set_Caption(const std::string& c) {
+    caption_ = c;
+    static_cast<QGroupBox*>(impl_->w)->setTitle(q(c));
+}
+
+PictureBox::PictureBox(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::PictureBox, s, c) {
+    auto* fr = new QFrame(parent_widget(f, c));
+    fr->setFrameShape((s.style & no_border) ? QFrame::NoFrame : QFrame::Box);
+    fr->setAutoFillBackground(true);
+    impl_->w = fr;
+}
+
+Image::Image(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Image, s, c) {
+    auto* d = new Dot_Widget(parent_widget(f, c));
+    impl_->w = d;
+}
+void Image::set_color(std::uint32_t rgb) {
+    auto* d = static_cast<Dot_Widget*>(impl_->w);
+    d->color = QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    d->has_color = true;
+    d->update();
+}
+
+struct Timer_Control::Timer_Impl {
+    explicit Timer_Impl(Event_Loop& loop, int ms) : t(loop, ms) {}
+    platform::Timer t;
+};
+
+Timer_Control::Timer_Control(Form& f, const Control_Design& s, Control* c)
+    : Control(f, Kind::Timer, s, c), timer_(std::make_unique<Timer_Impl>(f.loop(), s.interval)) {
+    timer_->t.on_Timer = [this]() {
+        if (Timer) Timer();
+    };
+}
+Timer_Control::~Timer_Control() = default;
+int Timer_Control::Interval() const {
+    return timer_->t.Interval();
+}
+void Timer_Control::set_Interval(int ms) {
+    timer_->t.set_Interval(ms);
+}
+bool Timer_Control::Timer_Enabled() const {
+    return timer_->t.Enabled();
+}
+void Timer_Control::set_Timer_Enabled(bool on) {
+    timer_->t.set_Enabled(on);
+}
+
+}  // namespace platform

@@ -1,0 +1,209 @@
+#include "platform/text_box.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "platform/control_bridge.h"
+
+namespace platform {
+
+namespace {
+
+// The program's text keeps CR LF; the widgets show plain line feeds.
+QString to_widget_text(const QString& model) {
+    QString w = model;
+    w.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return w;
+}
+QString to_model_text(const QString& widget, bool multi) {
+    if (!multi) return widget;
+    QString m = widget;
+    m.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return m;
+}
+int model_to_widget_pos(const QString& model, int p) {
+    int w = p;
+    for (int i = 0; i + 1 < model.size() && i < p; ++i)
+        if (model[i] == QLatin1Char('\r') && model[i + 1] == QLatin1Char('\n')) --w;
+    return w;
+}
+int widget_to_model_pos(const QString& model, int wp) {
+    int w = 0;
+    int i = 0;
+    while (i < model.size() && w < wp) {
+        if (model[i] == QLatin1Char('\r') && i + 1 < model.size() && model[i + 1] == QLatin1Char('\n')) {
+            i += 2;
+        } else {
+            ++i;
+        }
+        ++w;
+    }
+    return i;
+}
+
+}  // namespace
+
+TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
+    : Control(f, Kind::TextBox, s, c),
+      multi_line_(s.style & Style::multi_line),
+      locked_(s.style & Style::locked) {
+    QWidget* parent = parent_widget(f, c);
+    if (multi_line_) {
+        auto* t = new QPlainTextEdit(parent);
+        t->setReadOnly(locked_);
+        t->setVerticalScrollBarPolicy((s.style & scroll_v) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy((s.style & scroll_h) ? Qt::ScrollBarAlwaysOn
+                                                             : Qt::ScrollBarAlwaysOff);
+        t->setLineWrapMode((s.style & scroll_h) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        t->setPlainText(to_widget_text(q(caption_)));
+        if (s.style & no_border) t->setFrameShape(QFrame::NoFrame);
+        QObject::connect(t, &QPlainTextEdit::textChanged, [this]() {
+            if (impl_->pushing) return;
+            sync_from_widget();
+        });
+        QObject::connect(t, &QPlainTextEdit::cursorPositionChanged, [this]() {
+            if (impl_->pushing) return;
+            auto* te = static_cast<QPlainTextEdit*>(impl_->w);
+            QTextCursor cur = te->textCursor();
+            QString m = q(caption_);
+            int a = widget_to_model_pos(m, cur.selectionStart());
+            int b = widget_to_model_pos(m, cur.selectionEnd());
+            sel_start_ = a;
+            sel_length_ = b - a;
+        });
+        impl_->w = t;
+    } else {
+        auto* t = new QLineEdit(parent);
+        t->setReadOnly(locked_);
+        t->setText(q(caption_));
+        t->setCursorPosition(0);
+        if (s.style & no_border) t->setFrame(false);
+        QObject::connect(t, &QLineEdit::textEdited, [this]() { sync_from_widget(); });
+        QObject::connect(t, &QLineEdit::cursorPositionChanged, [this]() {
+            if (impl_->pushing) return;
+            auto* le = static_cast<QLineEdit*>(impl_->w);
+            if (le->hasSelectedText()) {
+                sel_start_ = le->selectionStart();
+                sel_length_ = le->selectionLength();
+            } else {
+                sel_start_ = le->cursorPosition();
+                sel_length_ = 0;
+            }
+        });
+        impl_->w = t;
+    }
+    if (s.style & mono_font) {
+        impl_->w->setFont(hex_font());
+        // A hex row is one line of the program's text: never wrapped.
+        if (auto* te = qobject_cast<QPlainTextEdit*>(impl_->w)) te->setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
+}
+
+void TextBox::sync_from_widget() {
+    QString wt;
+    if (multi_line_)
+        wt = static_cast<QPlainTextEdit*>(impl_->w)->toPlainText();
+    else
+        wt = static_cast<QLineEdit*>(impl_->w)->text();
+    std::string m = s_of(to_model_text(wt, multi_line_));
+    if (m == caption_) return;
+    caption_ = m;
+    raise(Change);
+}
+
+void TextBox::set_Text(const std::string& t) {
+    if (t == caption_) return;
+    caption_ = t;
+    sel_start_ = 0;
+    sel_length_ = 0;
+    impl_->pushing = true;
+    if (multi_line_)
+        static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(t)));
+    else {
+        auto* le = static_cast<QLineEdit*>(impl_->w);
+        le->setText(q(t));
+        le->setCursorPosition(0);
+    }
+    impl_->pushing = false;
+    raise(Change);
+}
+
+int TextBox::length() const {
+    return static_cast<int>(q(caption_).size());
+}
+int TextBox::SelStart() const {
+    return sel_start_;
+}
+int TextBox::SelLength() const {
+    return sel_length_;
+}
+
+bool TextBox::set_SelStart(int pos) {
+    if (pos < 0) return false;
+    sel_start_ = std::min(pos, length());
+    sel_length_ = 0;
+    push_selection();
+    return true;
+}
+bool TextBox::set_SelLength(int n) {
+    if (n < 0) return false;
+    sel_length_ = std::min(n, length() - sel_start_);
+    push_selection();
+    return true;
+}
+std::string TextBox::SelText() const {
+    return s_of(q(caption_).mid(sel_start_, sel_length_));
+}
+
+void TextBox::push_selection() {
+    QString m = q(caption_);
+    int a = model_to_widget_pos(m, sel_start_);
+    int b = model_to_widget_pos(m, sel_start_ + sel_length_);
+    impl_->pushing = true;
+    if (multi_line_) {
+        auto* te = static_cast<QPlainTextEdit*>(impl_->w);
+        QTextCursor cur = te->textCursor();
+        cur.setPosition(a);
+        cur.setPosition(b, QTextCursor::KeepAnchor);
+        te->setTextCursor(cur);
+        te->ensureCursorVisible();
+    } else {
+        auto* le = static_cast<QLineEdit*>(impl_->w);
+        if (b > a)
+            le->setSelection(a, b - a);
+        else
+            le->setCursorPosition(a);
+    }
+    impl_->pushing = false;
+}
+
+void TextBox::set_Locked(bool on) {
+    locked_ = on;
+    if (multi_line_)
+        static_cast<QPlainTextEdit*>(impl_->w)->setReadOnly(on);
+    else
+        static_cast<QLineEdit*>(impl_->w)->setReadOnly(on);
+}
+
+void TextBox::user_type(const std::string& t) {
+    if (!shown() || !Enabled() || locked_) return;
+    std::string before = s_of(q(caption_).left(sel_start_));
+    std::string after = s_of(q(caption_).mid(sel_start_ + sel_length_));
+    std::string now = before + t + after;
+    int caret = sel_start_ + static_cast<int>(q(t).size());
+    caption_ = now;
+    impl_->pushing = true;
+    if (multi_line_)
+        static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(now)));
+    else
+        static_cast<QLineEdit*>(impl_->w)->setText(q(now));
+    impl_->pushing = false;
+    sel_start_ = caret;
+    sel_length_ = 0;
+    push_selection();
+    raise(Change);
+}
+
+}  // namespace platform

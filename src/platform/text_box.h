@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/control.h"
+
+namespace platform {
+
+// Text is kept as the program sees it (line breaks as CR LF); positions count characters of that
+// text, a CR LF counting two, and are mapped when shown.
+class TextBox : public Control {
+public:
+    TextBox(Form& f, const Control_Design& s, Control* c);
+    std::string Text() const { return caption_; }
+    // Raises Change when the text differs.
+    void set_Text(const std::string& t);
+    std::string Caption() const override { return caption_; }
+    void set_Caption(const std::string& c) override { set_Text(c); }
+    int SelStart() const;
+    bool set_SelStart(int pos);  // beyond the end goes to the end; negative is refused
+    int SelLength() const;
+    bool set_SelLength(int n);  // negative is refused
+    std::string SelText() const;
+    bool Locked() const { return locked_; }
+    void set_Locked(bool on);
+    bool MultiLine() const { return multi_line_; }
+    // What a user's typing does (a test stands in for the keyboard).
+    void user_type(const std::string& t);
+    int length() const;  // characters, CR LF counting two
+
+private:
+    friend struct Control::Impl;
+    void sync_from_widget();
+    void push_selection();
+    bool multi_line_, locked_;
+    int sel_start_ = 0, sel_length_ = 0;
+};
+
+}  // namespace platform
