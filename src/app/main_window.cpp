@@ -22,8 +22,8 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       options(form, s, shell, catalogue),
       link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
-      production(form, s, shell, images),
-      terminal(form, s, shell) {
+      production(form, s, shell, catalogue, images, options, link, port),
+      terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
 
@@ -48,8 +48,8 @@ void Main_Window::wire() {
     h.init_lst_debug2 = [this] { terminal.init_lst_debug2(); };
     h.init_lst_debug3 = [this] {
         terminal.init_lst_debug3();
-        terminal.debug_read_index = 0;
-        terminal.debug_write_index = 0;
+        terminal.receiver.debug_read_index = 0;
+        terminal.receiver.debug_write_index = 0;
     };
     h.reset_session_flags = [this] {
         link.reset_session_flags();
@@ -81,16 +81,28 @@ void Main_Window::wire() {
     catalogue.clear_file_buffers = [this] { images.clear_file_buffers(); };
     catalogue.clear_option_labels = [this] { link.clear_option_labels(); };
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
+    catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
+    link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
     link.stop_download = [this] { download.comStop_Download_Click(); };
     link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
     link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
 
-    download.project_file_opened = [this] { return production.project_file_opened; };
+    download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
-    production.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
-    production.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
+    images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
+    images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
+    images.program_file_chosen = [this] { production.program_file_opened(); };
+    download.prepare_auto_increase = [this] { return production.prepare_auto_increase(); };
+    download.advance_auto_increase = [this](bool program_only) {
+        return production.advance_after_success(program_only);
+    };
+    download.comSendUserCode_Click = [this] { production.comSendUserCode_Click(); };
+    download.parse_user_code = [](const std::string& text) { return production::parse_user_code(text); };
+    download.project_image_in_use = [this] { return production.project_image_in_use(); };
+    production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
     shell.wire_events();
     catalogue.connect_events();
@@ -99,6 +111,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    terminal.wire_events();
 }
 
 void Main_Window::load() {

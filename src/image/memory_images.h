@@ -41,6 +41,8 @@ public:
     std::function<void()> get_auto_increase_settings;
     std::function<void()> cheAuto_Increase_Click;
     std::function<void(const std::string& name)> open_project_file;
+    // A program file (not a project) was chosen in the open dialog.
+    std::function<void()> program_file_chosen;
 
     // File buffers.
     void clear_file_buffer(std::uint8_t fill, File_Buffer& image);
@@ -105,9 +107,14 @@ private:
         platform::TextBox& offset_box;
         platform::CheckBox& clear_box;
         platform::CheckBox& serial_box;
-        const char* caption;  // of the frame, before the file name
+        const char* caption;           // of the frame, before the file name
+        std::int64_t rows_drawn = -1;  // rows the back box held at the last render
     };
     View& view_of(const File_Buffer& image);
+    // The redraw of vscFile_Change; the focus step only where the user scrolled or code asked for it.
+    void redraw_view(int Index, bool take_focus);
+    // A resize that changes the rows a view's box holds redraws it.
+    void Form_Resize();
     bool& loaded_flag(File_Buffer& image);
     void message(const std::string& text, const std::string& title);
     bool read_for_load(const std::string& name, std::vector<std::uint8_t>& bytes);
