@@ -171,7 +171,7 @@ void Download_Drivers::download_command(int Index) {
         sys_.dialogs.message_box({"    Please open file./请打开文件。    ", shell::app_title});
         return;
     }
-    if (form_.get<CheckBox>("cekReloadFile").Value() != 0) {
+    if (form_.get<CheckBox>("cekReloadFile").Value() != 0 && !call_or(project_image_in_use, false)) {
         // A production run must not go on with some other file than the one it reloads.
         if (!images_.reload_program_file()) return;
     }
@@ -678,8 +678,8 @@ void Download_Drivers::Timer12_Timer() {
     const bool user_code = form_.get<CheckBox>("cekReloadFileWhileFileChange1").Value() != 0;
     const bool download = form_.get<CheckBox>("cekReloadFileWhileFileChange").Value() != 0;
     if (!user_code && !download) return;
-    // While busy the change is left for a later, idle tick.
-    if (port_busy()) return;
+    // While busy the change is left for a later, idle tick; a project's image is not replaced.
+    if (port_busy() || call_or(project_image_in_use, false)) return;
     const std::string& path = images_.file_path;
     const auto stamp = file_stamp(path);
     if (!stamp) return;
