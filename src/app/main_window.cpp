@@ -20,7 +20,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       catalogue(form, s, shell),
       images(form, s, shell, catalogue),
       options(form, s, shell, catalogue),
-      link(form),
+      link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
       production(form, s, shell, images),
       terminal(form, s, shell) {
@@ -65,6 +65,7 @@ void Main_Window::wire() {
     h.com_Demo_Stop_Click = [this] { download.com_Demo_Stop_Click(); };
     h.close_COM_port = [this] { link.close_COM_port(); };
     h.TreeViewDevice_Click = [this] { catalogue.TreeViewDevice_Click(); };
+    h.applied_model = [this] { return catalogue.selected_MCU.name; };
     h.show_AP_range = [this] { catalogue.show_AP_range(); };
     h.save_user_code_COM_settings = [this] { production.save_user_code_COM_settings(); };
     h.save_DEMO_COM_settings = [this] { production.save_DEMO_COM_settings(); };
@@ -82,12 +83,9 @@ void Main_Window::wire() {
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
-    link.port_is_open = [this] { return MSComm1.PortOpen(); };
-    link.close_port = [this] { MSComm1.set_PortOpen(false); };
-    link.empty_buffers = [this] {
-        MSComm1.set_InBufferCount(0);
-        MSComm1.set_OutBufferCount(0);
-    };
+    link.stop_download = [this] { download.comStop_Download_Click(); };
+    link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
+    link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
 
     download.project_file_opened = [this] { return production.project_file_opened; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
@@ -98,6 +96,7 @@ void Main_Window::wire() {
     catalogue.connect_events();
     images.connect_events();
     options.wire_events();
+    link.wire_events();
     download.wire_events();
     production.wire_events();
 }

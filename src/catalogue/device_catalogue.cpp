@@ -70,22 +70,13 @@ std::string Device_Catalogue::on_miss() {
 }
 
 std::string Device_Catalogue::apply_selected_MCU() {
-    // A miss must leave the selected model whole: the presets below are undone then.
-    const std::int16_t old_block_size = MCU_block_size;
-    const bool old_has_ROM_file = has_ROM_file;
-    const bool old_up_to_ISP = selected_MCU.AP_up_to_ISP;
-
+    // These presets stay after a miss (a project file naming an unknown model ends here).
     MCU_block_size = 128;
     has_ROM_file = true;
     selected_MCU.AP_up_to_ISP = false;
 
     const std::string name = find_MCU_by_name(trim_blanks(txtDevice.Caption()), selected_MCU);
-    if (name.empty()) {
-        MCU_block_size = old_block_size;
-        has_ROM_file = old_has_ROM_file;
-        selected_MCU.AP_up_to_ISP = old_up_to_ISP;
-        return "";
-    }
+    if (name.empty()) return "";
 
     comDownSoft_ICE.set_Enabled(has_ROM_file);
     enable_data_file_controls(false);

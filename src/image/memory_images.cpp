@@ -195,6 +195,7 @@ std::string Memory_Images::open_file_dialog(const std::string& kind) {
     d.file_must_exist = true;
     const auto chosen = sys.dialogs.open_file(d);
     if (!chosen || chosen->empty()) return "";
+    this->chosen[program ? 0 : 1] = {*chosen, saved, file_path, true};
     file_path = *chosen;
     View& v = program ? program_view : data_view;
     v.frame.set_Caption(v.caption + file_path);
@@ -267,6 +268,7 @@ bool Memory_Images::load_file_to_buffer(const std::string& name, File_Buffer& im
     if (took) {
         image.loaded = true;
         kept_caption[image.is_program() ? 0 : 1] = v.frame.Caption();
+        chosen[image.is_program() ? 0 : 1].pending = false;
     }
     return took;
 }
@@ -294,11 +296,7 @@ bool Memory_Images::read_for_load(const std::string& name, std::vector<std::uint
     platform::Read_Result r = platform::files::read_all(name);
     if (!r.ok) {
         message("Can not open the file./无法打开文件: " + name + crlf + r.error, open_hex_title);
-        // Nothing was loaded: the frame names what the image holds, not the file just chosen.
-        for (int i = 0; i < 2; ++i) {
-            View& v = i == 0 ? program_view : data_view;
-            if (v.frame.Caption() == v.caption + name) v.frame.set_Caption(kept_caption[i]);
-        }
+        forget_choice(name);
         return false;
     }
     bytes = std::move(r.bytes);
@@ -315,7 +313,7 @@ bool Memory_Images::load_file(const std::string& name, File_Buffer& image) {
 bool Memory_Images::load_bin_file(const std::string& name, File_Buffer& image) {
     std::vector<std::uint8_t> file;
     if (!read_for_load(name, file)) return false;
-    return run_bin(file, image);
+    return run_bin(name, file, image);
 }
 
 bool Memory_Images::load_hex_file(const std::string& name, File_Buffer& image) {
@@ -334,7 +332,7 @@ bool Memory_Images::run_reader(const std::string& name, std::span<const std::uin
         get_file_load_options(image);
         took = run_hex(name, file, image);
     } else {
-        took = run_bin(file, image);
+        took = run_bin(name, file, image);
     }
     form.set_MousePointer(0);
     return took;
@@ -356,6 +354,7 @@ bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_
         box.default_button = 2;
         return sys.dialogs.message_box(box) == platform::Answer::yes;
     };
+    const std::int32_t checksum_before = image.checksum;
     image.checksum = 0;
     const Hex_Result r =
         read_intel_hex(file, image.load_offset, std::int64_t{m.ISP_Block1_end} + 1, image.bytes, q);
@@ -364,7 +363,7 @@ bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_
         loaded_flag(image) = false;
         return false;
     }
-    if (r.data_bytes == 0) return no_data(image);
+    if (r.data_bytes == 0) return no_data(name, image, checksum_before);
     image.checksum = static_cast<std::int32_t>(r.checksum);
     image.load_end = saturate(r.highest);
     image.load_start = image.load_offset;
@@ -372,9 +371,9 @@ bool Memory_Images::run_hex(const std::string& name, std::span<const std::uint8_
     return true;
 }
 
-bool Memory_Images::run_bin(std::span<const std::uint8_t> file, File_Buffer& image) {
+bool Memory_Images::run_bin(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image) {
     const Model_Limits m = limits_of(catalogue.selected_MCU);
-    if (file.empty()) return no_data(image);
+    if (file.empty()) return no_data(name, image, image.checksum);
     image.load_start = image.load_offset;
     const Bin_Result r = read_binary(file, image.load_offset, image.bytes);
     image.checksum = static_cast<std::int32_t>(r.checksum);
@@ -389,11 +388,30 @@ void Memory_Images::finish_read(File_Buffer& image, const Check_Outcome& outcome
     if (image.is_program()) AP_file_loaded = true;
 }
 
-bool Memory_Images::no_data(File_Buffer& image) {
+bool Memory_Images::no_data(const std::string& name, File_Buffer& image, std::int32_t checksum_before) {
     // Downloading such a file would only erase the chip.
     message(std::string("The file holds no data./文件中没有数据。"), open_hex_title);
-    if (!loaded_flag(image)) clear_file_buffer(0, image);
+    if (!loaded_flag(image)) {
+        clear_file_buffer(0, image);
+        return false;
+    }
+    // Merged into a loaded image, it adds nothing: the image and what describes it stay as they were.
+    image.checksum = checksum_before;
+    forget_choice(name);
     return false;
+}
+
+void Memory_Images::forget_choice(const std::string& name) {
+    for (int i = 0; i < 2; ++i) {
+        View& v = i == 0 ? program_view : data_view;
+        if (v.frame.Caption() == v.caption + name) v.frame.set_Caption(kept_caption[i]);
+        Choice& c = chosen[i];
+        if (!c.pending || c.name != name) continue;
+        c.pending = false;
+        const char* key = i == 0 ? "FilePath" : "DataFilePath";
+        if (shell.get_setting(key, "") == name) shell.save_setting(key, c.setting_before);
+        if (file_path == name) file_path = c.file_path_before;
+    }
 }
 
 // ---- Hex views

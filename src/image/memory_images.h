@@ -113,9 +113,12 @@ private:
     bool read_for_load(const std::string& name, std::vector<std::uint8_t>& bytes);
     bool run_reader(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image);
     bool run_hex(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image);
-    bool run_bin(std::span<const std::uint8_t> file, File_Buffer& image);
+    bool run_bin(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image);
     void finish_read(File_Buffer& image, const Check_Outcome& outcome);
-    bool no_data(File_Buffer& image);
+    bool no_data(const std::string& name, File_Buffer& image, std::int32_t checksum_before);
+    // A chosen file that was not taken leaves the frame's caption, the stored path and file_path as
+    // they were before the dialog.
+    void forget_choice(const std::string& name);
     void open_command(const std::string& kind, File_Buffer& image);
     void enable_store_button();
 
@@ -137,6 +140,11 @@ private:
     // What each frame showed when its image last held a file or was cleared: an unreadable file
     // leaves the caption as it was before it was chosen.
     std::string kept_caption[2];
+    // What the open dialog replaced, per image, until the chosen file is taken.
+    struct Choice {
+        std::string name, setting_before, file_path_before;
+        bool pending = false;
+    } chosen[2];
 };
 
 }  // namespace image

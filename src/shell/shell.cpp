@@ -115,6 +115,8 @@ void Shell::TimerUnload_Timer() {
 }
 
 void Shell::Form_Unload() {
+    // The focused control's edit is committed first: boxes that store on LostFocus would lose it.
+    form_.focus_to(nullptr);
     // A save still armed would otherwise be lost with the window.
     if (get<Timer_Control>("Timer3").Timer_Enabled()) Timer3_Timer();
     call(hooks.close_COM_port_retry);
@@ -194,9 +196,13 @@ void Shell::save_settings() {
         }
     } batch(*this);
     auto& tree = get<TreeView>("TreeViewDevice");
-    // 1: a family node or no node stands for the default model; the applied model stays.
+    // 1: with a family node or no node selected, the applied model's node is selected, so the next
+    // start comes up on the model in use; the default model only when the tree has no node for it.
     auto sel = tree.selected();
-    if (!sel || sel->empty() || sel->rfind("Family", 0) == 0) tree.select("VRK36C51RC");
+    if (!sel || sel->empty() || sel->rfind("Family", 0) == 0) {
+        std::string applied = hooks.applied_model ? hooks.applied_model() : "";
+        if (applied.empty() || !tree.select(applied)) tree.select("VRK36C51RC");
+    }
     save_setting("DeviceProducts", tree.selected().value_or(""));
     // 2
     save_setting("COM_port", std::to_string(get<ComboBox>("combCommPort").ListIndex()));

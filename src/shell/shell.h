@@ -39,6 +39,7 @@ struct Shell_Hooks {
     std::function<void()> close_COM_port;
     // settings
     std::function<void()> TreeViewDevice_Click;
+    std::function<std::string()> applied_model;  // the name of the model now applied
     std::function<void()> show_AP_range;
     std::function<void()> save_user_code_COM_settings;
     std::function<void()> save_DEMO_COM_settings;

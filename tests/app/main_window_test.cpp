@@ -139,6 +139,28 @@ TEST_F(Main_Window_Test, settings_survive_a_restart) {
     EXPECT_TRUE(again.ctl("comb_External_WDT").Enabled());
 }
 
+TEST_F(Main_Window_Test, a_family_node_selected_at_save_time_stores_the_applied_model) {
+    {
+        Rig r(store);
+        r.pick("VRK36C54RD+");
+        r.ctl("Command3").user_click();
+        r.ctl<TreeView>("TreeViewDevice").user_click_node("Family36C5xRC/RD+");  // opens, applies nothing
+        r.ctl<ComboBox>("combCommPort").set_ListIndex(2);                        // arms a save
+        r.loop.advance(600);
+        EXPECT_EQ(stored("DeviceProducts"), "VRK36C54RD+");
+        EXPECT_EQ(r.ctl<TreeView>("TreeViewDevice").selected(), "VRK36C54RD+");
+    }
+    Rig r(store);
+    EXPECT_EQ(r.w.catalogue.selected_MCU.name, "VRK36C54RD+");  // the next start: the model in use
+
+    // A model the tree does not hold (a project file chose it) falls back to the default model.
+    r.ctl("txtDevice").set_Caption("VRK47C7316");
+    ASSERT_EQ(r.w.catalogue.apply_selected_MCU(), "VRK47C7316");
+    r.ctl<TreeView>("TreeViewDevice").select("Family36C5xRC/RD+");
+    r.loop.advance(600);
+    EXPECT_EQ(stored("DeviceProducts"), "VRK36C51RC");
+}
+
 TEST_F(Main_Window_Test, picking_a_model_applies_it_and_shows_its_range_later) {
     Rig r(store);
     r.loop.advance(600);

@@ -231,20 +231,22 @@ TEST_F(Catalogue_Window, enable_data_file_controls_keeps_parameters_locked_while
     EXPECT_EQ(data_controls_enabled(), all_on);
 }
 
-TEST_F(Catalogue_Window, unknown_name_changes_nothing) {
+TEST_F(Catalogue_Window, unknown_name_changes_nothing_but_the_presets) {
     ASSERT_EQ(select_by_name("VRK36C516RD+"), "VRK36C516RD+");
     cat->show_AP_range();
     cat->enable_data_file_controls(true);
-    const MCU_Record before = cat->selected_MCU;
+    MCU_Record before = cat->selected_MCU;
+    ASSERT_TRUE(before.AP_up_to_ISP);
     const std::vector<bool> data_before = data_controls_enabled();
     log.clear();
 
     EXPECT_EQ(select_by_name(" VRK99 "), "");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "找不到 MCU:  VRK99 ");
-    EXPECT_EQ(cat->selected_MCU, before);  // AP_up_to_ISP included
-    EXPECT_EQ(cat->MCU_block_size, 512);
-    EXPECT_FALSE(cat->has_ROM_file);
+    before.AP_up_to_ISP = false;  // the presets of the selection stay after a miss
+    EXPECT_EQ(cat->selected_MCU, before);
+    EXPECT_EQ(cat->MCU_block_size, 128);
+    EXPECT_TRUE(cat->has_ROM_file);
     EXPECT_TRUE(log.empty());  // no save armed, no panel laid out
     EXPECT_EQ(data_controls_enabled(), data_before);
     EXPECT_EQ(tab("ISP DEMO"), "ISP DEMO");

@@ -326,6 +326,27 @@ TEST_F(Images, files_that_cannot_be_read_change_nothing) {
         EXPECT_TRUE(images->AP_file_loaded);
         EXPECT_EQ(form.get<platform::Control>("Frame7").Caption(), caption);
         EXPECT_EQ(box("txtFileCheckSum").Text(), "000000BH       ");
+        EXPECT_EQ(shell.settings["FilePath"], good);  // a download's reload takes what the image holds
+        EXPECT_EQ(images->file_path, good);
+    }
+}
+
+TEST_F(Images, merging_a_file_without_data_changes_nothing) {
+    check("cheClearAP_Buffer").set_Value(0);
+    const std::string good = file("good.bin", "\x05\x06");
+    open(good);
+    const auto before = images->AP_buffer.bytes;
+    for (const std::string& path : {file("end.hex", ":00000001FF\r\n"), file("empty.bin", "")}) {
+        dialogs.shown.clear();
+        open(path);
+        EXPECT_EQ(texts(), std::vector<std::string>{"The file holds no data./文件中没有数据。"}) << path;
+        EXPECT_TRUE(images->AP_file_loaded);
+        EXPECT_EQ(images->AP_buffer.bytes, before);
+        EXPECT_EQ(images->AP_buffer.checksum, 0xB);
+        EXPECT_EQ(box("txtFileCheckSum").Text(), "000000BH       ");
+        EXPECT_EQ(form.get<platform::Control>("Frame7").Caption(), "File Buffer: " + good);
+        EXPECT_EQ(shell.settings["FilePath"], good);
+        EXPECT_EQ(images->file_path, good);
     }
 }
 

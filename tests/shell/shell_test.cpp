@@ -506,4 +506,15 @@ TEST_F(Shell_Window, a_second_request_closes_at_once_and_an_armed_save_is_writte
     EXPECT_EQ(stored("COM_port"), "6");
 }
 
+TEST_F(Shell_Window, the_focused_boxs_edit_is_committed_before_the_close_writes_the_store) {
+    auto& delay = ctl<ComboBox>("comDalay_ReDownLoad");  // stored on LostFocus only
+    form.focus_to(&delay);
+    delay.set_ListIndex(2);
+    loop.advance(1000);
+    EXPECT_EQ(stored("Dalay_ReDownLoad"), "<none>");
+    EXPECT_FALSE(form.request_close());
+    EXPECT_TRUE(form.request_close());
+    EXPECT_EQ(stored("Dalay_ReDownLoad"), "2");
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+#include "link/frames.h"
+
+#include <gtest/gtest.h>
+
+#include "link/crc16.h"
+
+namespace {
+
+using serial::Bytes;
+
+struct Golden {
+    const char* what;
+    Bytes frame;
+    Bytes expected;
+};
+
+TEST(Frames, GoldenFrames) {
+    const Golden cases[] = {
+        {"command 80, family 2",
+         serial::command_frame(0x80, 2, 0, false),
+         {0x46, 0xB9, 0x6A, 0x00, 0x0A, 0x80, 0x02, 0x00, 0x36, 0x01, 0x2D, 0x16}},
+        {"prefixed 8A",
+         *serial::prefixed_command_frame(0x8A),
+         {0xFE, 0xFE, 0xFE, 0xFE, 0x46, 0xB9, 0x6A, 0x00, 0x06, 0x8A, 0xFA, 0x16}},
+        {"prefixed 95 wraps",
+         *serial::prefixed_command_frame(0x95),
+         {0xFE, 0xFE, 0xFE, 0xFE, 0x46, 0xB9, 0x6A, 0x00, 0x06, 0x95, 0x05, 0x16}},
+        {"prefixed 82",
+         *serial::prefixed_command_frame(0x82),
+         {0xFE, 0xFE, 0xFE, 0xFE, 0x46, 0xB9, 0x6A, 0x00, 0x06, 0x82, 0xF2, 0x16}},
+        {"ISP DEMO B0", serial::DEMO_command_frame(0xB0), {0x5A, 0xA5, 0x00, 0x08, 0xB0, 0x01, 0xB7, 0x16}},
+        {"info", serial::info_frame(), {0x46, 0xB9, 0x6A, 0x00, 0x06, 0x50, 0xC0, 0x16}},
+        {"test, family 0 at 11.0592 MHz",
+         serial::test_baud_frame(0xFF, 0xFD, 45, 0x80),
+         {0x46, 0xB9, 0x6A, 0x00, 0x0C, 0x8F, 0xFF, 0xFD, 0x00, 0x06, 0x2D, 0x80, 0xB4, 0x16}},
+        {"set, family 0 at 11.0592 MHz",
+         serial::set_baud_frame(0xFF, 0xFD, 45),
+         {0x46, 0xB9, 0x6A, 0x00, 0x0B, 0x8E, 0xFF, 0xFD, 0x00, 0x06, 0x2D, 0x32, 0x16}},
+        {"test, family 3 at 11.0592 MHz",
+         serial::test_baud_frame(0xC0, 0xFA, 45, 0x83),
+         {0x46, 0xB9, 0x6A, 0x00, 0x0C, 0x8F, 0xC0, 0xFA, 0x3F, 0x0C, 0x2D, 0x83, 0xBA, 0x16}},
+        {"WDT P3.7",
+         serial::WDT_pin_frame(serial::WDT_pin_byte("P3.7")),
+         {0x46, 0xB9, 0x6A, 0x00, 0x07, 0x86, 0x73, 0x6A, 0x16}},
+        {"WDT P1.0",
+         serial::WDT_pin_frame(serial::WDT_pin_byte("P1.0")),
+         {0x46, 0xB9, 0x6A, 0x00, 0x07, 0x86, 0x01, 0xF8, 0x16}},
+        {"WDT P0.0",
+         serial::WDT_pin_frame(serial::WDT_pin_byte("P0.0")),
+         {0x46, 0xB9, 0x6A, 0x00, 0x07, 0x86, 0x00, 0xF7, 0x16}},
+        {"WDT empty",
+         serial::WDT_pin_frame(serial::WDT_pin_byte("")),
+         {0x46, 0xB9, 0x6A, 0x00, 0x07, 0x86, 0xFF, 0xF6, 0x16}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.frame, c.expected) << c.what;
+}
+
+TEST(Frames, CrcCommandFrame) {
+    const Bytes f = serial::command_frame(0x80, 2, 0, true);
+    ASSERT_EQ(f.size(), 13u);
+    EXPECT_EQ(f[3], 0x00);
+    EXPECT_EQ(f[4], 0x0B);
+    const auto crc = serial::GetCRC16(f, 2, 8);
+    EXPECT_EQ(f[10], crc[0]);
+    EXPECT_EQ(f[11], crc[1]);
+    EXPECT_EQ(f[12], 0x16);
+}
+
+TEST(Frames, PrefixedRefusesOtherCommands) {
+    EXPECT_FALSE(serial::prefixed_command_frame(0x50));
+    EXPECT_FALSE(serial::prefixed_command_frame(0x8B));
+}
+
+TEST(Frames, SpanAndPaceLimits) {
+    // reload_low 80: span 256 -> test FE, set FF; 81: FE in both.
+    EXPECT_EQ(serial::test_baud_frame(0xFF, 0x80, 40, 0x80)[9], 0xFE);
+    EXPECT_EQ(serial::set_baud_frame(0xFF, 0x80, 40)[9], 0xFF);
+    EXPECT_EQ(serial::test_baud_frame(0xFF, 0x81, 40, 0x80)[9], 0xFE);
+    EXPECT_EQ(serial::set_baud_frame(0xFF, 0x81, 40)[9], 0xFE);
+    // A pace above 255 goes out as 00.
+    EXPECT_EQ(serial::test_baud_frame(0xFF, 0xFD, 280, 0x80)[10], 0x00);
+    EXPECT_EQ(serial::set_baud_frame(0xFF, 0xFD, 256)[10], 0x00);
+    // The TL frame: reload bytes 0 give 00 00 FF FE.
+    const Bytes tl = serial::test_baud_frame(0, 0, 7, 0x80);
+    EXPECT_EQ(Bytes(tl.begin() + 6, tl.begin() + 11), (Bytes{0x00, 0x00, 0xFF, 0xFE, 0x07}));
+}
+
+TEST(Frames, PinByteTexts) {
+    EXPECT_EQ(serial::WDT_pin_byte("P4.3"), 0x34);
+    EXPECT_EQ(serial::WDT_pin_byte("Px.y"), 0x00);
+    EXPECT_EQ(serial::WDT_pin_byte("P3.71"), 0xFF);
+}
+
+}  // namespace
