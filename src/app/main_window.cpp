@@ -23,6 +23,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
       production(form, s, shell, images),
+      board(form, s, shell, catalogue, images, options, link, download),
       terminal(form, s, shell) {
     wire();
 }
@@ -92,6 +93,10 @@ void Main_Window::wire() {
     production.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
     production.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
 
+    board.imgOpen_Click = [this] {
+        if (download.imgOpen_Click) download.imgOpen_Click();
+    };
+
     shell.wire_events();
     catalogue.connect_events();
     images.connect_events();
@@ -99,6 +104,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    board.wire_events();
 }
 
 void Main_Window::load() {

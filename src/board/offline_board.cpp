@@ -114,8 +114,9 @@ void Offline_Board::restore_program_buffer() {
 }
 
 void Offline_Board::wait_reply_flags() {
-    sys_.loop.wait_until(
-        [this] { return link_.reply_timeout_1 || link_.reply_timeout_2 || link_.reply_ok || link_.stop_flag; });
+    sys_.loop.wait_until([this] {
+        return link_.reply_timeout_1 || link_.reply_timeout_2 || link_.reply_ok || link_.stop_flag;
+    });
 }
 
 void Offline_Board::take_reply() {
@@ -353,8 +354,8 @@ void Offline_Board::set_TJXZ_auto_increase() {
     int format = -1;
     for (int i = 0; i <= 2; ++i)
         if (form_.get<OptionButton>("optAuto_Increase", i).Value()) format = i;
-    write_auto_increase_block(board_image, auto_increase_on(), field, rounded_number(text_of("texAuto_Increase", 3)),
-                              format);
+    write_auto_increase_block(board_image, auto_increase_on(), field,
+                              rounded_number(text_of("texAuto_Increase", 3)), format);
     if (!auto_increase_on()) return;
 
     const auto& record = images_.AP_auto_increase;
@@ -419,7 +420,8 @@ void Offline_Board::place_TJXZ_code() {
 
 // ---- block transfer
 
-int Offline_Board::send_TJXZ_range(std::span<const std::uint8_t> array, std::int32_t first, std::int32_t last) {
+int Offline_Board::send_TJXZ_range(std::span<const std::uint8_t> array, std::int32_t first,
+                                   std::int32_t last) {
     const auto pieces = range_pieces(first, last);
     const std::int32_t s0 = pieces.front().first;
     // The bar counts bytes sent from the range's first block on.
@@ -449,8 +451,8 @@ int Offline_Board::send_TJXZ_range(std::span<const std::uint8_t> array, std::int
     return 0;
 }
 
-int Offline_Board::send_TJXZ_packets(std::span<const std::uint8_t> array, std::int32_t first, std::int32_t last,
-                                     bool resend) {
+int Offline_Board::send_TJXZ_packets(std::span<const std::uint8_t> array, std::int32_t first,
+                                     std::int32_t last, bool resend) {
     bool marker = resend;
     for (std::int32_t address = first; address <= last; address += packet_size) {
         if (link_.stop_flag) return -1;
@@ -461,7 +463,8 @@ int Offline_Board::send_TJXZ_packets(std::span<const std::uint8_t> array, std::i
     return 0;
 }
 
-int Offline_Board::send_TJXZ_packet(std::span<const std::uint8_t> array, std::int32_t address, int n, bool resend) {
+int Offline_Board::send_TJXZ_packet(std::span<const std::uint8_t> array, std::int32_t address, int n,
+                                    bool resend) {
     link_.clear_receive();
     link_.output(data_packet(array, address, n, resend));
     link_.Timer1.set_Timer_Enabled(true);
@@ -651,9 +654,13 @@ void Offline_Board::Read24C512_Click() {
     download_TJXZ(1);
     std::string note;
     if (!last_session_had_file_)
-        note = "No program file: the board was not written before this read. / 没有打开文件, 读之前未写入脱机下载板。";
+        note =
+            "No program file: the board was not written before this read. / 没有打开文件, "
+            "读之前未写入脱机下载板。";
     else if (!last_session_ok_)
-        note = "Writing the board failed: this read shows what the board held. / 写脱机下载板失败, 读出的是板上原有内容。";
+        note =
+            "Writing the board failed: this read shows what the board held. / 写脱机下载板失败, "
+            "读出的是板上原有内容。";
 
     // The read holds the busy state: nothing else may start on the port meanwhile.
     const int state = shell_.UI_state();

@@ -31,7 +31,8 @@ class Offline_Board {
 public:
     Offline_Board(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
                   catalogue::Device_Catalogue& catalogue, image::Memory_Images& images,
-                  options::Option_Config& options, serial::Serial_Link& link, download::Download_Drivers& download);
+                  options::Option_Config& options, serial::Serial_Link& link,
+                  download::Download_Drivers& download);
 
     // Later subsystems, filled by the main window; an empty hook does nothing (or passes).
     // The terminal gives up the port.
@@ -39,7 +40,8 @@ public:
     // The serial-number checks of the production tools on the program-image record, each showing its
     // own message: true when the check failed. The value check is run on a value text of its own.
     std::function<bool(image::Auto_Increase_Record& record)> check_auto_increase_address;
-    std::function<bool(image::Auto_Increase_Record& record, const std::string& value)> check_auto_increase_value;
+    std::function<bool(image::Auto_Increase_Record& record, const std::string& value)>
+        check_auto_increase_value;
 
     void wire_events();
 
@@ -57,7 +59,8 @@ public:
 
     // Block transfer.
     int send_TJXZ_range(std::span<const std::uint8_t> array, std::int32_t first, std::int32_t last);
-    int send_TJXZ_packets(std::span<const std::uint8_t> array, std::int32_t first, std::int32_t last, bool resend);
+    int send_TJXZ_packets(std::span<const std::uint8_t> array, std::int32_t first, std::int32_t last,
+                          bool resend);
     int send_TJXZ_packet(std::span<const std::uint8_t> array, std::int32_t address, int n, bool resend);
 
     // Command link.
