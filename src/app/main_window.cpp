@@ -24,7 +24,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       download(form, shell, link),
       production(form, s, shell, images),
       board(form, s, shell, catalogue, images, options, link, download),
-      terminal(form, s, shell) {
+      terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
 
@@ -49,8 +49,8 @@ void Main_Window::wire() {
     h.init_lst_debug2 = [this] { terminal.init_lst_debug2(); };
     h.init_lst_debug3 = [this] {
         terminal.init_lst_debug3();
-        terminal.debug_read_index = 0;
-        terminal.debug_write_index = 0;
+        terminal.receiver.debug_read_index = 0;
+        terminal.receiver.debug_write_index = 0;
     };
     h.reset_session_flags = [this] {
         link.reset_session_flags();
@@ -82,6 +82,9 @@ void Main_Window::wire() {
     catalogue.clear_file_buffers = [this] { images.clear_file_buffers(); };
     catalogue.clear_option_labels = [this] { link.clear_option_labels(); };
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
+    catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
+    link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
     link.stop_download = [this] { download.comStop_Download_Click(); };
@@ -105,6 +108,7 @@ void Main_Window::wire() {
     download.wire_events();
     production.wire_events();
     board.wire_events();
+    terminal.wire_events();
 }
 
 void Main_Window::load() {

@@ -358,7 +358,10 @@ void Serial_Link::connect_MCU(int mode) {
         }
         if (stop_flag) return stop_path();
         if (!MCU_info_ok) {
-            timed_failure();
+            if (port_gone())
+                port_failure();
+            else
+                timed_failure();
             stop_operation();
             return;
         }
@@ -548,6 +551,7 @@ void Serial_Link::handshake(long& baud, int mode, int& err) {
             if (reply_ok || stop_flag) break;
         }
         if (stop_flag) return stop_reaction();
+        if (!MCU_info_ok && port_gone()) return port_failure();
         if (MCU_info_ok) {
             err = 0;
             return;
@@ -611,6 +615,10 @@ bool Serial_Link::negotiate_baud(long& baud) {
             bool ok = false;
             test_new_baud(std::to_string(rate), rb.high, rb.low, ok);
             found = ok;
+            if (port_gone()) {
+                port_failure();
+                return false;
+            }
         }
         if (stop_flag) {
             stop_reaction();
@@ -638,6 +646,10 @@ bool Serial_Link::negotiate_baud(long& baud) {
         bool ok = false;
         set_new_baud(std::to_string(rate), rb.high, rb.low, ok);
         done = ok;
+        if (port_gone()) {
+            port_failure();
+            return false;
+        }
     }
     if (stop_flag) {
         stop_reaction();

@@ -147,6 +147,8 @@ public:
 
 private:
     bool is_open() const { return MSComm1.PortOpen(); }
+    // The port went away under the session (an unplugged adapter), not closed by a stop.
+    bool port_gone() const { return !is_open() && !stop_flag; }
     int family() const { return catalogue_.selected_MCU.family; }
     bool rate_switching() const;
     void append(const std::string& line) { shell_.append_message(line); }

@@ -35,4 +35,17 @@ std::string ansi_to_utf8(std::span<const std::uint8_t> bytes) {
     return s.toStdString();
 }
 
+struct Ansi_Stream_Decoder::Impl {
+    QStringDecoder dec{code_page().c_str()};
+};
+
+Ansi_Stream_Decoder::Ansi_Stream_Decoder() : impl_(std::make_unique<Impl>()) {}
+Ansi_Stream_Decoder::~Ansi_Stream_Decoder() = default;
+
+std::string Ansi_Stream_Decoder::decode(std::span<const std::uint8_t> bytes) {
+    QByteArray in(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QString s = impl_->dec.isValid() ? QString(impl_->dec.decode(in)) : QString::fromLatin1(in);
+    return s.toStdString();
+}
+
 }  // namespace platform

@@ -50,8 +50,15 @@ Port_Result Test_Line::open(int comm_port, const Line_Settings& settings) {
     comm_port_ = comm_port;
     settings_ = settings;
     ++open_count_;
+    opened_at_ms_ = loop_.now_ms();
     received_.clear();
     return std::nullopt;
+}
+
+void Test_Line::hang_up() {
+    open_ = false;
+    refuse_open = Port_Error{comm_error::invalid_port, "the device went away"};
+    received_.clear();
 }
 
 Port_Result Test_Line::write(std::span<const std::uint8_t> bytes) {

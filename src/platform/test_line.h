@@ -45,6 +45,8 @@ public:
 
     // The next open is refused with this error (for as long as it is set).
     std::optional<Port_Error> refuse_open;
+    // The device goes away (an unplugged adapter): the port reads closed and opens are refused.
+    void hang_up();
 
     // What the port has written since the line was made, and the port's state as the peer sees it.
     const std::vector<std::uint8_t>& written() const { return written_; }
@@ -52,6 +54,8 @@ public:
     int comm_port() const { return comm_port_; }
     const Line_Settings& settings() const { return settings_; }
     int open_count() const { return open_count_; }
+    // When the port was last opened (its settings are applied at an open), on the loop's clock.
+    std::int64_t opened_at_ms() const { return opened_at_ms_; }
     // Answer bytes still on the wire.
     std::size_t in_flight() const { return flight_.size(); }
 
@@ -79,6 +83,7 @@ private:
     int comm_port_ = 0;
     Line_Settings settings_;
     int open_count_ = 0;
+    std::int64_t opened_at_ms_ = 0;
     std::vector<std::uint8_t> written_;
     std::deque<std::uint8_t> received_;
     std::deque<In_Flight> flight_;

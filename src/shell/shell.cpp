@@ -351,6 +351,7 @@ void Shell::set_UI_state(int state) {
     if (hooks.enable_data_file_controls)
         hooks.enable_data_file_controls(state == 0 && hooks.has_data_file_area && hooks.has_data_file_area());
     for (auto& r : fixed_after_data) c(r.name, r.index).set_Enabled(r.on[state]);
+    if (hooks.UI_state_changed) hooks.UI_state_changed(state);
 }
 
 void Shell::set_enabled_by_state() {

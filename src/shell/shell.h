@@ -52,6 +52,8 @@ struct Shell_Hooks {
     std::function<void()> clear_option_values;
     std::function<bool()> has_data_file_area;
     std::function<void(bool)> enable_data_file_controls;
+    // After set_UI_state has given its fixed list of controls their Enabled value.
+    std::function<void(int)> UI_state_changed;
 };
 
 class Shell : public Shell_Services {

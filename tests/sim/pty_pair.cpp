@@ -68,6 +68,11 @@ std::vector<std::uint8_t> Pty_Pair::read_master(std::size_t count, int timeout_m
     return out;
 }
 
+void Pty_Pair::hang_up() {
+    if (master_ >= 0) ::close(master_);
+    master_ = -1;
+}
+
 void Pty_Pair::drain_master() {
     std::uint8_t buf[512];
     while (::read(master_, buf, sizeof buf) > 0) {

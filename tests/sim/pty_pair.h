@@ -35,6 +35,8 @@ public:
     std::vector<std::uint8_t> read_master(std::size_t count, int timeout_ms);
     // Drops whatever the slave side has written so far.
     void drain_master();
+    // Closes the master: the slave side sees the line hang up (reads fail) from now on.
+    void hang_up();
 
     // The line settings in force on the slave side, as the port under test set them.
     std::optional<termios> slave_termios() const;

@@ -1,0 +1,61 @@
+#pragma once
+// The serial link on the whole window's controls, the test line with the virtual clock and a
+// simulated boot loader on it.
+#include <string>
+#include <vector>
+
+#include "catalogue/device_catalogue.h"
+#include "link/serial_link.h"
+#include "options/option_config.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/event_loop.h"
+#include "platform/serial_port.h"
+#include "platform/system.h"
+#include "platform/test_line.h"
+#include "shell/form_description.h"
+#include "sim/fake_shell.h"
+#include "sim/sim_boot_loader.h"
+#include "sim/sim_chip_lines.h"
+
+namespace link_testing {
+
+inline platform::Form& built(platform::Form& f) {
+    f.build(shell::frmMain_design());
+    shell::set_frmMain_design_values(f);
+    return f;
+}
+
+struct Link_Fixture {
+    Link_Fixture();
+    // Chooses the model (as the tree does) and the rates.
+    void select(const std::string& model, const std::string& max_baud = "115200",
+                const std::string& min_baud = "2400");
+    // What the download drivers' stop does to the link, recorded.
+    void stop();
+    // Message lines appended since the start (textMsg is one text; split at CR LF).
+    std::vector<std::string> lines() const;
+    bool has_line(const std::string& l) const;
+
+    platform::Virtual_Event_Loop loop;
+    sim::Memory_Store store;
+    platform::Scripted_Dialogs dialogs;
+    platform::Counting_Beeper beeper;
+    platform::System sys{loop, store, dialogs, beeper};
+    platform::Form form{loop, "test"};
+    sim::Fake_Shell shell{built(form), store};
+    catalogue::Device_Catalogue catalogue{form, sys, shell};
+    options::Option_Config options{form, sys, shell, catalogue};
+    platform::Test_Line line{loop};
+    platform::Serial_Port port{line};
+    serial::Serial_Link link{form, sys, shell, catalogue, options, port};
+    sim::Sim_Boot_Loader chip;
+    sim::Test_Line_Chip wire{line, loop, chip};
+
+    int stops = 0;
+    std::int64_t stopped_at_ms = -1;
+    std::size_t written_at_stop = 0;
+    bool AP_file_loaded = true;
+};
+
+}  // namespace link_testing

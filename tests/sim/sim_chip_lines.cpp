@@ -1,0 +1,112 @@
+#include "sim/sim_chip_lines.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace sim {
+
+Test_Line_Chip::Test_Line_Chip(platform::Test_Line& line, platform::Event_Loop& loop, Sim_Boot_Loader& chip)
+    : line_(line), loop_(loop), chip_(chip) {
+    chip_.attach(this);
+    line_.attach(this);
+}
+
+Test_Line_Chip::~Test_Line_Chip() {
+    *alive_ = false;
+    for (auto h : handles_) loop_.cancel(h);
+    line_.attach(nullptr);
+    chip_.attach(nullptr);
+}
+
+void Test_Line_Chip::on_bytes(platform::Test_Line&, std::span<const std::uint8_t> bytes,
+                              const platform::Line_Settings& s) {
+    chip_.on_bytes(bytes, s.baud, s.parity == 'n' && s.data_bits == 8);
+}
+
+void Test_Line_Chip::schedule(std::int64_t at_ms, std::function<void()> fn) {
+    std::weak_ptr<bool> alive = alive_;
+    handles_.push_back(loop_.schedule_at(at_ms, [alive, fn = std::move(fn)] {
+        if (!alive.expired()) fn();
+    }));
+}
+
+Pty_Chip::Pty_Chip(Pty_Pair& pair, Sim_Boot_Loader& chip) : pair_(pair), chip_(chip) {
+    chip_.attach(this);
+}
+
+Pty_Chip::~Pty_Chip() {
+    stop();
+    chip_.attach(nullptr);
+}
+
+void Pty_Chip::start() {
+    if (running_) return;
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+}
+
+void Pty_Chip::stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+}
+
+void Pty_Chip::with_chip(const std::function<void(Sim_Boot_Loader&)>& fn) {
+    std::lock_guard lock(mutex_);
+    fn(chip_);
+}
+
+std::int64_t Pty_Chip::now_ms() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+        .count();
+}
+
+void Pty_Chip::sample_baud() {
+    const long b = pty_output_baud(pair_.master_fd());
+    if (b != baud_) {
+        baud_ = b;
+        baud_since_ = now_ms();
+    }
+}
+
+void Pty_Chip::send(const Bytes& bytes) {
+    if (!hung_up_) pair_.write_master(bytes);
+}
+
+void Pty_Chip::schedule(std::int64_t at_ms, std::function<void()> fn) {
+    due_.emplace(at_ms, std::move(fn));
+}
+
+void Pty_Chip::hang_up() {
+    hung_up_ = true;
+    pair_.hang_up();
+}
+
+void Pty_Chip::run() {
+    while (running_) {
+        {
+            std::lock_guard lock(mutex_);
+            if (hung_up_) return;
+            sample_baud();
+            while (!due_.empty() && due_.begin()->first <= now_ms()) {
+                auto fn = std::move(due_.begin()->second);
+                due_.erase(due_.begin());
+                fn();
+                if (hung_up_) return;
+            }
+        }
+        // A millisecond at most between looks at the host's rate and the chip's own timers.
+        pollfd p{pair_.master_fd(), POLLIN, 0};
+        const int r = ::poll(&p, 1, 1);
+        if (r <= 0 || !(p.revents & POLLIN)) continue;
+        std::uint8_t buf[512];
+        const ssize_t n = ::read(pair_.master_fd(), buf, sizeof buf);
+        if (n <= 0) continue;
+        std::lock_guard lock(mutex_);
+        sample_baud();
+        chip_.on_bytes(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), baud_, true);
+    }
+}
+
+}  // namespace sim

@@ -1,0 +1,62 @@
+#pragma once
+// The whole window on the virtual clock with a peer on the test line, for the terminal's tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/serial_port.h"
+#include "platform/test_line.h"
+#include "sim/sim_debug_monitor.h"
+#include "sim/temp_store.h"
+
+namespace terminal_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Rig {
+    platform::Virtual_Event_Loop loop;
+    sim::Temp_Store store;
+    platform::Scripted_Dialogs dialogs;
+    platform::Counting_Beeper beeper;
+    platform::System sys{loop, store, dialogs, beeper};
+    platform::Test_Line line{loop};
+    platform::Serial_Port port{line};
+    sim::Debug_Monitor monitor;
+    app::Main_Window w{sys, port};
+
+    Rig() {
+        line.attach(&monitor);
+        w.load();
+        loop.advance(600);  // the first deferred save
+    }
+    template <class T = platform::Control>
+    T& ctl(const char* name, int index = -1) {
+        return w.form.get<T>(name, index);
+    }
+    terminal::Debug_Terminal& t() { return w.terminal; }
+    void click(const char* name, int index = -1) { ctl(name, index).user_click(); }
+    void show_terminal_page() {
+        auto& strip = ctl<platform::TabStrip>("TabStrip2");
+        strip.user_click_tab(strip.tab_index("Debug_COM"));
+    }
+    void open() { t().imgNotOpen_Click(0); }
+    bool is_open() { return ctl("comOpenCOM", 0).Caption() == "关闭串口"; }
+    std::string received_text() { return ctl<platform::TextBox>("texReceive").Text(); }
+    // The peer sends; the bytes arrive, the receive events and the display run.
+    void peer_sends(const Bytes& b, int settle_ms = 200) {
+        line.send_to_port(b);
+        loop.advance(settle_ms);
+    }
+    const std::string& last_box_text() { return dialogs.shown.back().text; }
+};
+
+// A debug frame from its AA byte on; on the line it follows A5 5A.
+inline Bytes frame_on_line(const Bytes& frame) {
+    Bytes b = {0xA5, 0x5A};
+    b.insert(b.end(), frame.begin(), frame.end());
+    return b;
+}
+
+}  // namespace terminal_test
