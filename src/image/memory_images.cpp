@@ -106,6 +106,12 @@ void Memory_Images::connect_events() {
     chain(tetDataFlash2.MouseDown,
           [this](int b, int s, double x, double y) { tetDataFlash2_MouseDown(b, s, x, y); });
     chain(Timer11.Timer, [this] { Timer11_Timer(); });
+    // The wheel over a view scrolls the image through its bar, as the keys do; the text never moves.
+    for (View* v : {&program_view, &data_view}) {
+        v->bar.take_wheel_of(v->front);
+        v->bar.take_wheel_of(v->back);
+    }
+    chain(form.Resize, [this] { Form_Resize(); });
 }
 
 Memory_Images::View& Memory_Images::view_of(const File_Buffer& image) {
@@ -417,6 +423,17 @@ void Memory_Images::forget_choice(const std::string& name) {
 // ---- Hex views
 
 void Memory_Images::vscFile_Change(int Index) {
+    redraw_view(Index, true);
+}
+
+void Memory_Images::Form_Resize() {
+    for (int i : {0, 1}) {
+        View& v = i == 0 ? program_view : data_view;
+        if (v.rows_drawn >= 0 && hex_view_rows(v.back.Height()) != v.rows_drawn) redraw_view(i, false);
+    }
+}
+
+void Memory_Images::redraw_view(int Index, bool take_focus) {
     if (Index != 0 && Index != 1) return;
     View& v = Index == 0 ? program_view : data_view;
     v.bar.set_Enabled(false);
@@ -439,7 +456,7 @@ void Memory_Images::vscFile_Change(int Index) {
     v.front.set_Text(v.back.Text());
     v.front.set_SelStart(v.back.SelStart());
     v.front.set_SelLength(v.back.SelLength());
-    v.front.SetFocus();
+    if (take_focus) v.front.SetFocus();
     txt_length.set_Text(hex_text(std::int64_t{v.image.used_end} + 1));
 }
 
@@ -448,8 +465,9 @@ void Memory_Images::fill_buffer_grid(const std::vector<std::uint8_t>& bytes, std
                                      Auto_Increase_Record& record) {
     if (get_auto_increase_settings) get_auto_increase_settings();
     const std::int64_t before = std::int64_t{record.address} - record.byte_count;
-    const Hex_View view = Hex_View_Text(bytes, window_start, window_end, hex_view_rows(back.Height()), before,
-                                        record.byte_count);
+    const std::int64_t rows = hex_view_rows(back.Height());
+    const Hex_View view = Hex_View_Text(bytes, window_start, window_end, rows, before, record.byte_count);
+    (&back == &txtBuffer ? program_view : data_view).rows_drawn = rows;
     back.set_Text(view.text);
     if (view.field_found) {
         record.view_sel_start = view.sel_start;

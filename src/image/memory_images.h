@@ -105,9 +105,14 @@ private:
         platform::TextBox& offset_box;
         platform::CheckBox& clear_box;
         platform::CheckBox& serial_box;
-        const char* caption;  // of the frame, before the file name
+        const char* caption;           // of the frame, before the file name
+        std::int64_t rows_drawn = -1;  // rows the back box held at the last render
     };
     View& view_of(const File_Buffer& image);
+    // The redraw of vscFile_Change; the focus step only where the user scrolled or code asked for it.
+    void redraw_view(int Index, bool take_focus);
+    // A resize that changes the rows a view's box holds redraws it.
+    void Form_Resize();
     bool& loaded_flag(File_Buffer& image);
     void message(const std::string& text, const std::string& title);
     bool read_for_load(const std::string& name, std::vector<std::uint8_t>& bytes);

@@ -88,6 +88,15 @@ void Option_Config::wire_events() {
             optFillbyte_MouseUp(i, button, shift, x, y);
         });
     }
+    platform::chain(form.Resize, [this] { Form_Resize(); });
+}
+
+void Option_Config::Form_Resize() {
+    // The Options-tab lines span their frame, which the window's layout has just sized.
+    Control* f12 = find("Frame12");
+    if (!f12) return;
+    for (int i = 8; i <= 13; ++i)
+        if (Control* p = find("Picture2", i)) p->set_Width(f12->Width() - 300);
 }
 
 // ---- the table

@@ -26,6 +26,8 @@ public:
 
     // Connects the handlers below to their controls' events.
     void wire_events();
+    // The Options-tab lines follow the width of their frame when the window is resized.
+    void Form_Resize();
 
     // The table.
     void fill_option_tables();

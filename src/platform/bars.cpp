@@ -20,6 +20,8 @@ VScrollBar::VScrollBar(Form& f, const Control_Design& s, Control* c) : Control(f
     });
     impl_->w = sb;
     impl_->watch(sb);
+    small_ = std::clamp(s.small_change, 1, 32767);
+    large_ = std::clamp(s.large_change, 1, 32767);
     push();
 }
 namespace {
@@ -120,6 +122,10 @@ bool ProgressBar::set_Value(double v) {
     value_ = v;
     push();
     return true;
+}
+
+void VScrollBar::take_wheel_of(Control& c) {
+    c.impl().wheel_target = impl_->w;
 }
 
 }  // namespace platform

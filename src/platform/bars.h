@@ -22,6 +22,8 @@ public:
     bool set_LargeChange(long v);
     // What the user's dragging or clicking does: moves within the range and raises Change.
     void user_scroll(int v);
+    // Turns of the mouse wheel over the control scroll this bar instead (a view that scrolls by its bar).
+    void take_wheel_of(Control& c);
 
 private:
     friend struct Control::Impl;

@@ -293,7 +293,20 @@ Control& Form::add(const Control_Design& s) {
     if (QWidget* w = ref.impl().w) {
         w->setObjectName(
             q(s.index >= 0 ? std::string(s.name) + "(" + std::to_string(s.index) + ")" : s.name));
-        if (!ref.impl().filter_target) ref.impl().watch(w);
+        ref.impl().watch(w);
+        // A control's mouse events are its own: its container does not see them as well.
+        w->setAttribute(Qt::WA_NoMousePropagation);
+        switch (s.kind) {
+            case Kind::TextBox:
+            case Kind::Label:
+            case Kind::Frame:
+            case Kind::PictureBox:
+            case Kind::Image:
+                ref.impl().click_from_mouse = true;
+                break;
+            default:
+                break;
+        }
         w->setEnabled(s.enabled);
         if (s.tool_tip && *s.tool_tip) w->setToolTip(q(s.tool_tip));
         ref.apply_geometry();

@@ -55,6 +55,7 @@ enum Style : unsigned {
     align_right = 1u << 7,      // Label
     mono_font = 1u << 8,        // TextBox/ListBox: fixed-pitch font (hex views)
     pointer_size_we = 1u << 9,  // the horizontal-resize mouse pointer over the control (a splitter)
+    pinned_text = 1u << 10,     // TextBox: the text never scrolls inside the box (a view code redraws)
 };
 
 // One control of a form as designed. Geometry in twips, relative to the container.
@@ -69,7 +70,8 @@ struct Control_Design {
     bool visible = true;
     bool enabled = true;
     unsigned style = 0;
-    int interval = 0;  // Timer: Interval in ms (Timers start disabled)
+    int interval = 0;                        // Timer: Interval in ms (Timers start disabled)
+    int small_change = 1, large_change = 1;  // VScrollBar
     const char* tool_tip = "";
 };
 

@@ -1,6 +1,8 @@
 #include "platform/control_bridge.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -31,12 +33,15 @@ std::vector<std::string> split_items(const char* items) {
     return out;
 }
 
-// The hex views' fixed-pitch face, sized so that a row of 16 bytes fits the designed boxes (one row
-// per 194 twips, about 13 pixels).
+// The hex views' fixed-pitch face. A row of the view is one line per 194 twips (about 13 pixels),
+// and the two blank lines over which the column heads lie come first, so a line must be at most 11
+// pixels for every row to show; the cells keep a 6-pixel pitch so that they stand under the heads.
 QFont hex_font() {
     QFont mono(QStringLiteral("DejaVu Sans Mono"));
     mono.setStyleHint(QFont::TypeWriter);
-    mono.setPixelSize(10);
+    mono.setPixelSize(9);
+    const qreal pitch = QFontMetricsF(mono).horizontalAdvance(QLatin1Char('0'));
+    if (pitch > 0 && pitch < 6) mono.setLetterSpacing(QFont::AbsoluteSpacing, 6 - pitch);
     return mono;
 }
 
@@ -128,32 +133,74 @@ bool Control::Impl::eventFilter(QObject* obj, QEvent* ev) {
             if (c.KeyUp) c.KeyUp(code, vb_shift(ke->modifiers()));
             break;
         }
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(ev);
-            QWidget* src = qobject_cast<QWidget*>(obj);
-            QPoint p = me->position().toPoint();
-            if (src && src != w) p = src->mapTo(w, p);
-            double x = px_to_twips(p.x()), y = px_to_twips(p.y());
-            int shift = vb_shift(me->modifiers());
-            if (ev->type() == QEvent::MouseButtonPress && c.MouseDown)
-                c.MouseDown(vb_button(me->button()), shift, x, y);
-            else if (ev->type() == QEvent::MouseMove && c.MouseMove)
-                c.MouseMove(vb_button(me->buttons()), shift, x, y);
-            else if (ev->type() == QEvent::MouseButtonRelease && c.MouseUp)
-                c.MouseUp(vb_button(me->button()), shift, x, y);
+        case QEvent::Wheel:
+            if (wheel_target) {
+                QCoreApplication::sendEvent(wheel_target, ev);
+                return true;
+            }
             break;
-        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            // Inside the widget's own handling (also its viewport passing the event on to it).
+            if (own_handling) return false;
+            mouse_event(obj, ev);
+            return true;
         default:
             break;
     }
     return false;
 }
 
+void Control::Impl::mouse_event(QObject* obj, QEvent* ev) {
+    auto* me = static_cast<QMouseEvent*>(ev);
+    // Copied before the widget handles the event: a handler may move or hide the widget.
+    QWidget* src = qobject_cast<QWidget*>(obj);
+    QPoint p = me->position().toPoint();
+    if (src && src != w) p = src->mapTo(w, p);
+    const bool inside = w->rect().contains(p);
+    const QEvent::Type type = ev->type();
+    const Qt::MouseButton button = me->button();
+    const int buttons = vb_button(me->buttons());
+    const int shift = vb_shift(me->modifiers());
+    own_handling = ev;
+    QCoreApplication::sendEvent(obj, ev);
+    own_handling = nullptr;
+    ev->accept();
+
+    Control& c = *owner;
+    const double x = px_to_twips(p.x()), y = px_to_twips(p.y());
+    switch (type) {
+        case QEvent::MouseButtonPress:
+            if (button == Qt::LeftButton) pressed = true;
+            if (c.MouseDown) c.MouseDown(vb_button(button), shift, x, y);
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (c.DblClick) c.DblClick();
+            break;
+        case QEvent::MouseMove:
+            if (c.MouseMove) c.MouseMove(buttons, shift, x, y);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const bool click = button == Qt::LeftButton && pressed && inside;
+            if (button == Qt::LeftButton) pressed = false;
+            if (c.MouseUp) c.MouseUp(vb_button(button), shift, x, y);
+            if (click && click_from_mouse) c.user_click();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
 void Control::Impl::watch(QWidget* target) {
     target->installEventFilter(this);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) area->viewport()->installEventFilter(this);
+    target->setMouseTracking(true);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) {
+        area->viewport()->installEventFilter(this);
+        area->viewport()->setMouseTracking(true);
+    }
 }
 
 }  // namespace platform

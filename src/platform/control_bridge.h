@@ -21,15 +21,28 @@ QFont hex_font();
 // The widget that a control inside this container (nullptr: the form) is made in.
 QWidget* parent_widget(Form& f, Control* container);
 
+// The bridge follows the window system the controls stand in for: key events reach the control's
+// handlers before the widget acts on them (a handler may swallow the key), mouse events after the
+// widget's own handling (a press has placed the caret when MouseDown runs). Every mouse event goes to
+// the one control under the pointer, never on to its container, and moves without a button count.
 struct Control::Impl : public QObject {
     Control* owner = nullptr;
     QWidget* w = nullptr;
-    QObject* filter_target = nullptr;
     bool pushing = false;  // suppresses the widget's signals while code pushes a value
+    // Kinds without a click signal of their own (text boxes, labels, frames, pictures, images) raise
+    // Click from a press and release inside the control.
+    bool click_from_mouse = false;
+    // Wheel turns over the control go to this widget instead (a view that scrolls by its bar).
+    QWidget* wheel_target = nullptr;
 
     bool eventFilter(QObject* obj, QEvent* ev) override;
     // Bridges the events of this widget (and of a scroll area's viewport) to the control.
     void watch(QWidget* target);
+
+private:
+    void mouse_event(QObject* obj, QEvent* ev);
+    QEvent* own_handling = nullptr;  // the event the widget is handling inside the bridge
+    bool pressed = false;            // the left button went down inside the control
 };
 
 }  // namespace platform

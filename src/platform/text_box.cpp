@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 
 #include "platform/control_bridge.h"
@@ -53,6 +54,18 @@ TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
     if (multi_line_) {
         auto* t = new QPlainTextEdit(parent);
         t->setReadOnly(locked_);
+        // A locked box still has a caret that the arrow keys move, as the window system's does.
+        if (locked_) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        if (s.style & pinned_text) {
+            // Neither the caret, the wheel nor a page key moves the text: code redraws the view.
+            // The box moves its vertical bar with signals blocked; its update request follows.
+            auto pin = [t] {
+                for (QScrollBar* sb : {t->verticalScrollBar(), t->horizontalScrollBar()})
+                    if (sb->value() != 0) sb->setValue(0);
+            };
+            QObject::connect(t, &QPlainTextEdit::updateRequest, t, pin);
+            QObject::connect(t->horizontalScrollBar(), &QScrollBar::valueChanged, t, pin);
+        }
         t->setVerticalScrollBarPolicy((s.style & scroll_v) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         t->setHorizontalScrollBarPolicy((s.style & scroll_h) ? Qt::ScrollBarAlwaysOn
                                                              : Qt::ScrollBarAlwaysOff);

@@ -16,6 +16,7 @@ constexpr unsigned list_only = platform::list_only;
 constexpr unsigned multi_select = platform::multi_select;
 constexpr unsigned no_border = platform::no_border;
 constexpr unsigned mono = platform::mono_font;
+constexpr unsigned pinned = platform::pinned_text;
 constexpr unsigned pointer_size_we = platform::pointer_size_we;
 
 const char* const com_ports =
@@ -254,16 +255,16 @@ void add_counter_row(Designs& f) {
 void add_hex_view(Designs& f, const char* frame, const char* back, const char* front, int header, int bar) {
     f.insert(f.end(), {
         {.kind = K::TextBox, .name = back, .container = frame, .left = 80, .top = 200, .width = 5680,
-         .height = 3755, .style = multi | locked | mono},
+         .height = 3755, .style = multi | locked | mono | pinned},
         {.kind = K::TextBox, .name = front, .container = frame, .left = 80, .top = 200, .width = 5680,
-         .height = 3755, .style = multi | locked | mono, .tool_tip = hex_tip},
+         .height = 3755, .style = multi | locked | mono | pinned, .tool_tip = hex_tip},
         {.kind = K::TextBox, .name = "txtBufferAddress", .index = header, .container = frame, .left = 180,
          .top = 220, .width = 615, .height = 180, .caption = "地 址", .style = locked | no_border | mono},
         {.kind = K::TextBox, .name = "txtBufferAddress", .index = header + 1, .container = frame, .left = 930,
          .top = 220, .width = 4455, .height = 195, .caption = hex_columns,
          .style = locked | no_border | mono},
         {.kind = K::VScrollBar, .name = "vscFile", .index = bar, .container = frame, .left = 5480, .top = 210,
-         .width = 255, .height = 3705},
+         .width = 255, .height = 3705, .small_change = 1, .large_change = bar == 1 ? 16 : 1},
     });
 }
 

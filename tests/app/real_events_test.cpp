@@ -1,0 +1,209 @@
+// The window under real mouse and keyboard events: each case acts on the shown window as a user does
+// and expects the handler's effect.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QWheelEvent>
+#include <functional>
+
+#include "app/main_window.h"
+#include "image/hex_view.h"
+#include "platform/serial_port.h"
+#include "platform/test_line.h"
+#include "sim/temp_store.h"
+
+using namespace platform;
+
+namespace {
+
+struct Rig {
+    sim::Temp_Store store;
+    Virtual_Event_Loop loop;
+    Scripted_Dialogs dialogs;
+    Counting_Beeper beeper;
+    System sys{loop, store, dialogs, beeper};
+    Test_Line line{loop};
+    Serial_Port port{line};
+    app::Main_Window w{sys, port};
+    QWidget* window = nullptr;
+
+    Rig() {
+        w.load();
+        w.form.show();
+        loop.advance(600);
+        window = widget("Frame1")->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    template <class T = Control>
+    T& ctl(const char* name, int index = -1) {
+        return w.form.get<T>(name, index);
+    }
+    // The widget behind a control, by the name the form gives it.
+    QWidget* widget(const char* name, int index = -1) {
+        QString id = QString::fromUtf8(name);
+        if (index >= 0) id += QStringLiteral("(%1)").arg(index);
+        for (QWidget* q : QApplication::allWidgets())
+            if (q->objectName() == id) return q;
+        ADD_FAILURE() << "no widget " << id.toStdString();
+        return nullptr;
+    }
+    // Where the mouse acts on a text box: a multi-line box takes it on its viewport.
+    QWidget* surface(const char* name) {
+        QWidget* q = widget(name);
+        if (auto* te = qobject_cast<QPlainTextEdit*>(q)) return te->viewport();
+        return q;
+    }
+    // A point of the control's own surface that no other widget covers.
+    QPoint free_point(QWidget* q) {
+        for (int y = q->height() - 3; y > 2; y -= 3)
+            for (int x = q->width() - 3; x > 2; x -= 3)
+                if (window->childAt(q->mapTo(window, QPoint(x, y))) == q) return {x, y};
+        ADD_FAILURE() << "no free point on " << q->objectName().toStdString();
+        return {};
+    }
+    QPlainTextEdit* hex_box() { return static_cast<QPlainTextEdit*>(widget("txtBuffer2")); }
+    // The point of character pos in the program view's front box.
+    QPoint point_of(int pos) {
+        QTextCursor cur(hex_box()->document());
+        cur.setPosition(pos);
+        return hex_box()->cursorRect(cur).center();
+    }
+    // The first line shown at the top of the box: the view's text never scrolls inside it.
+    int top_line() { return hex_box()->cursorForPosition(QPoint(2, 2)).blockNumber(); }
+    void open_tree() {
+        QTest::mouseClick(widget("Command3"), Qt::LeftButton);
+        ASSERT_TRUE(ctl("TreeViewDevice").Visible());
+    }
+};
+
+// Characters of the widget text before a row's first cell: the blank lines count one LF each here.
+int widget_pos_of_cell(int row, int cell) {
+    return 2 + row * 59 + 10 + 3 * cell;
+}
+
+struct Case {
+    const char* what;
+    std::function<void(Rig&)> act;
+    std::function<void(Rig&)> expect;
+};
+
+TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
+    const Case cases[] = {
+        {"a click on a digit selects it and a key asks for the edit",
+         [](Rig& r) {
+             QTest::mouseClick(r.hex_box()->viewport(), Qt::LeftButton, {},
+                               r.point_of(widget_pos_of_cell(0, 3)));
+             EXPECT_EQ(r.ctl<TextBox>("txtBuffer2").SelLength(), 1);
+             EXPECT_EQ(r.ctl<TextBox>("txtBuffer2").SelText(), "0");
+             r.dialogs.answers.push_back(Answer::no);
+             QTest::keyClick(r.hex_box(), Qt::Key_5);
+         },
+         [](Rig& r) {
+             ASSERT_EQ(r.dialogs.shown.size(), 1u);
+             EXPECT_EQ(r.dialogs.shown[0].text, "Update the buffer? / 修改缓冲区内容吗?");
+         }},
+        {"a click on the name box opens the tree",
+         [](Rig& r) { QTest::mouseClick(r.surface("txtDevice"), Qt::LeftButton); },
+         [](Rig& r) {
+             EXPECT_TRUE(r.ctl("TreeViewDevice").Visible());
+             EXPECT_FALSE(r.ctl("txtDevice").Visible());
+         }},
+        {"a click on the arrow button opens the tree", [](Rig& r) { r.open_tree(); },
+         [](Rig& r) { EXPECT_TRUE(r.ctl("TreeViewDevice").Visible()); }},
+        {"a move over a control inside a step frame keeps the tree open",
+         [](Rig& r) {
+             r.open_tree();
+             QWidget* label = r.widget("LabMaxBaud", 0);
+             QTest::mouseMove(label, QPoint(3, 3));
+         },
+         [](Rig& r) { EXPECT_TRUE(r.ctl("TreeViewDevice").Visible()); }},
+        {"a click on a family node keeps the tree open",
+         [](Rig& r) {
+             r.open_tree();
+             auto* tree = r.widget("TreeViewDevice");
+             QTest::mouseClick(static_cast<QAbstractScrollArea*>(tree)->viewport(), Qt::LeftButton, {},
+                               QPoint(60, 6));
+         },
+         [](Rig& r) { EXPECT_TRUE(r.ctl("TreeViewDevice").Visible()); }},
+        {"Page Down moves the program view by 16 rows",
+         [](Rig& r) {
+             QTest::mouseClick(r.hex_box()->viewport(), Qt::LeftButton, {},
+                               r.point_of(widget_pos_of_cell(2, 0)));
+             QTest::keyClick(r.hex_box(), Qt::Key_PageDown);
+         },
+         [](Rig& r) {
+             EXPECT_EQ(r.ctl<VScrollBar>("vscFile", 0).Value(), 16);
+             EXPECT_EQ(r.top_line(), 0);
+             EXPECT_EQ(r.ctl<TextBox>("txtBuffer2").Text().substr(0, 13), "\r\n\r\n 000100  ");
+         }},
+        {"Down past the last row scrolls the image, not the text",
+         [](Rig& r) {
+             const int rows = static_cast<int>(image::hex_view_rows(r.ctl("txtBuffer2").Height()));
+             QTest::mouseClick(r.hex_box()->viewport(), Qt::LeftButton, {},
+                               r.point_of(widget_pos_of_cell(rows - 1, 0)));
+             for (int i = 0; i < 3; ++i) QTest::keyClick(r.hex_box(), Qt::Key_Down);
+         },
+         [](Rig& r) {
+             EXPECT_EQ(r.ctl<VScrollBar>("vscFile", 0).Value(), 2);
+             EXPECT_EQ(r.top_line(), 0);
+         }},
+        {"the wheel over the view moves its bar, not the text",
+         [](Rig& r) {
+             QWidget* vp = r.hex_box()->viewport();
+             QPoint p(100, 100);
+             QWheelEvent wheel(p, vp->mapToGlobal(p), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                               Qt::NoScrollPhase, false);
+             QApplication::sendEvent(vp, &wheel);
+         },
+         [](Rig& r) {
+             EXPECT_GT(r.ctl<VScrollBar>("vscFile", 0).Value(), 0);
+             EXPECT_EQ(r.top_line(), 0);
+         }},
+        {"Page Down in the data view moves it by 16 rows",
+         [](Rig& r) {
+             r.ctl("frmDataFlash").set_Visible(true);
+             r.ctl("frmDataFlash").ZOrder(0);
+             auto* box = static_cast<QPlainTextEdit*>(r.widget("tetDataFlash2"));
+             QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(100, 60));
+             QTest::keyClick(box, Qt::Key_PageDown);
+         },
+         [](Rig& r) { EXPECT_EQ(r.ctl<VScrollBar>("vscFile", 1).Value(), 16); }},
+        {"a taller window redraws the view with its new rows and widens the option lines",
+         [](Rig& r) {
+             r.window->resize(1400, 900);
+             QApplication::processEvents();
+         },
+         [](Rig& r) {
+             const auto rows = image::hex_view_rows(r.ctl("txtBuffer2").Height());
+             EXPECT_GT(rows, 19);
+             const std::string text = r.ctl<TextBox>("txtBuffer2").Text();
+             std::int64_t lines = 0;
+             for (std::size_t i = 0; (i = text.find("\r\n", i)) != std::string::npos; i += 2) ++lines;
+             EXPECT_EQ(lines, rows + 2);
+             for (int i = 8; i <= 13; ++i)
+                 EXPECT_EQ(r.ctl("Picture2", i).Width(), r.ctl("Frame12").Width() - 300) << i;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        c.act(r);
+        c.expect(r);
+    }
+    // A move without a button over the free surface of each step frame closes the open tree.
+    for (const char* frame : {"Frame1", "Frame5", "Frame3", "Frame2"}) {
+        SCOPED_TRACE(frame);
+        Rig r;
+        r.open_tree();
+        QWidget* f = r.widget(frame);
+        QTest::mouseMove(f, r.free_point(f));
+        EXPECT_FALSE(r.ctl("TreeViewDevice").Visible());
+        EXPECT_TRUE(r.ctl("txtDevice").Visible());
+    }
+}
+
+}  // namespace
