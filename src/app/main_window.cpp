@@ -22,8 +22,8 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       options(form, s, shell, catalogue),
       link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
-      production(form, s, shell, images),
-      board(form, s, shell, catalogue, images, options, link, download),
+      production(form, s, shell, catalogue, images, options, link, port),
+      board(form, s, shell, catalogue, images, options, link, download, production),
       terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
@@ -91,14 +91,21 @@ void Main_Window::wire() {
     link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
     link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
 
-    download.project_file_opened = [this] { return production.project_file_opened; };
+    download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
-    production.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
-    production.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
-
-    board.imgOpen_Click = [this] {
-        if (download.imgOpen_Click) download.imgOpen_Click();
+    images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
+    images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
+    images.program_file_chosen = [this] { production.program_file_opened(); };
+    download.prepare_auto_increase = [this] { return production.prepare_auto_increase(); };
+    download.advance_auto_increase = [this](bool program_only) {
+        return production.advance_after_success(program_only);
     };
+    download.comSendUserCode_Click = [this] { production.comSendUserCode_Click(); };
+    download.parse_user_code = [](const std::string& text) { return production::parse_user_code(text); };
+    download.project_image_in_use = [this] { return production.project_image_in_use(); };
+    production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+
+    board.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
     shell.wire_events();
     catalogue.connect_events();

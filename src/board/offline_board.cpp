@@ -47,7 +47,7 @@ constexpr const char* program_above_upper_area =
 Offline_Board::Offline_Board(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
                              catalogue::Device_Catalogue& catalogue, image::Memory_Images& images,
                              options::Option_Config& options, serial::Serial_Link& link,
-                             download::Download_Drivers& download)
+                             download::Download_Drivers& download, production::Production_Tools& production)
     : code_backup(0x10001, 0),
       form_(form),
       sys_(sys),
@@ -57,6 +57,7 @@ Offline_Board::Offline_Board(platform::Form& form, platform::System& sys, shell:
       options_(options),
       link_(link),
       download_(download),
+      production_(production),
       textMsg(form.get<TextBox>("textMsg")),
       comStop_Download(form.get<CommandButton>("comStop_Download")),
       ProgressBar1(form.get<ProgressBar>("ProgressBar1")),
@@ -315,28 +316,36 @@ bool Offline_Board::set_TJXZ_count_limit() {
     return true;
 }
 
+bool Offline_Board::serial_value_fails(const image::Auto_Increase_Record& record, const std::string& value) {
+    auto field = production::encode_auto_increase(value, record.numeral_system, record.byte_count);
+    if (field.error.empty()) return false;
+    platform::Message_Box m;
+    m.text = field.error;
+    m.title = "设置程序文件自动增量";
+    sys_.dialogs.message_box(m);
+    return true;
+}
+
 bool Offline_Board::check_auto_increase_settings() {
     if (!auto_increase_on()) return true;
-    if (images_.get_auto_increase_settings) images_.get_auto_increase_settings();
+    production_.get_auto_increase_settings();
     auto& record = images_.AP_auto_increase;
-    // The checks must not mark the record prepared: its value is not written into the program here.
+    // The check must not mark the record prepared: its value is not written into the program here.
     const bool was_valid = record.valid;
-    bool failed = check_auto_increase_address && check_auto_increase_address(record);
+    const bool address_failed = production_.check_auto_increase_address(record);
     record.valid = was_valid;
-    if (failed) return false;
+    if (address_failed || serial_value_fails(record, record.next_value)) return false;
 
     const std::int64_t increment = rounded_number(text_of("texAuto_Increase", 3));
-    const std::int64_t limit = rounded_number(text_of("txt_download_max"));
-    if (check_auto_increase_value) {
-        if (check_auto_increase_value(record, record.next_value)) return false;
-        // The number the last chip of the limit gets must fit the field as well.
-        double last = shell::vb_val(record.next_value) + static_cast<double>(limit - 1) * increment;
-        if (check_auto_increase_value(record, decimal_text(last))) return false;
-    }
     if (increment < 0 || increment > 255) {
         box("自动增量的增量应在 0 到 255 之间 (脱机下载板)。");
         return false;
     }
+    // The number the last chip of the limit gets must fit the field as well.
+    const std::int64_t limit = rounded_number(text_of("txt_download_max"));
+    const double last = shell::vb_val(record.next_value) + static_cast<double>(limit - 1) * increment;
+    if (serial_value_fails(record, decimal_text(last))) return false;
+
     const std::int64_t len = rounded_number(text_of("texAuto_Increase", 1));
     const std::int64_t A = serial_address_from_box(text_of("texAuto_Increase", 0));
     const std::int64_t S = A - len + 1;

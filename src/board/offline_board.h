@@ -17,6 +17,7 @@
 #include "options/option_config.h"
 #include "platform/controls.h"
 #include "platform/system.h"
+#include "production/production_tools.h"
 #include "shell/shell_services.h"
 
 namespace board {
@@ -32,16 +33,10 @@ public:
     Offline_Board(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
                   catalogue::Device_Catalogue& catalogue, image::Memory_Images& images,
                   options::Option_Config& options, serial::Serial_Link& link,
-                  download::Download_Drivers& download);
+                  download::Download_Drivers& download, production::Production_Tools& production);
 
-    // Later subsystems, filled by the main window; an empty hook does nothing (or passes).
-    // The terminal gives up the port.
+    // The terminal gives up the port; filled by the main window, an empty hook does nothing.
     std::function<void()> imgOpen_Click;
-    // The serial-number checks of the production tools on the program-image record, each showing its
-    // own message: true when the check failed. The value check is run on a value text of its own.
-    std::function<bool(image::Auto_Increase_Record& record)> check_auto_increase_address;
-    std::function<bool(image::Auto_Increase_Record& record, const std::string& value)>
-        check_auto_increase_value;
 
     void wire_events();
 
@@ -93,6 +88,8 @@ private:
     void wait_reply_flags();
     void take_reply();
     bool check_auto_increase_settings();
+    // The production tools' write checks on a value of the program-image set, without writing it.
+    bool serial_value_fails(const image::Auto_Increase_Record& record, const std::string& value);
     void restore_program_buffer();
     void append(const std::string& line);
     void append_raw(const std::string& text);
@@ -112,6 +109,7 @@ private:
     options::Option_Config& options_;
     serial::Serial_Link& link_;
     download::Download_Drivers& download_;
+    production::Production_Tools& production_;
 
     platform::TextBox& textMsg;
     platform::Control& comStop_Download;

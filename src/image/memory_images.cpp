@@ -174,6 +174,7 @@ void Memory_Images::open_command(const std::string& kind, File_Buffer& image) {
         if (open_project_file) open_project_file(name);
         return;
     }
+    if (image.is_program() && program_file_chosen) program_file_chosen();
     load_file_to_buffer(name, image);
 }
 

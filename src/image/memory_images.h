@@ -41,6 +41,8 @@ public:
     std::function<void()> get_auto_increase_settings;
     std::function<void()> cheAuto_Increase_Click;
     std::function<void(const std::string& name)> open_project_file;
+    // A program file (not a project) was chosen in the open dialog.
+    std::function<void()> program_file_chosen;
 
     // File buffers.
     void clear_file_buffer(std::uint8_t fill, File_Buffer& image);
