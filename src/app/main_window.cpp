@@ -83,6 +83,8 @@ void Main_Window::wire() {
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
     catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
     link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    download.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+    download.imgNotOpen_Click = [this] { terminal.imgNotOpen_Click(0); };
     h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
