@@ -3,8 +3,24 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 namespace platform {
+
+namespace {
+// Buttons draw their caption inside a padding of 1 px above and below and 2 px at the sides. A
+// proxy style does it: an application style sheet would route every widget's polish through the
+// style-sheet machinery, which cost a third of the start-up.
+class Window_Style : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QRect subElementRect(SubElement e, const QStyleOption* opt, const QWidget* w) const override {
+        if (e == SE_PushButtonContents && opt) return opt->rect.adjusted(2, 1, -2, -1);
+        return QProxyStyle::subElementRect(e, opt, w);
+    }
+};
+}  // namespace
 
 void apply_window_look() {
     for (const char* face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC"}) {
@@ -15,8 +31,8 @@ void apply_window_look() {
             break;
         }
     }
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 2px; }"));
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setStyle(new Window_Style(QApplication::style()->name()));
 }
 
 }  // namespace platform
