@@ -444,6 +444,27 @@ TEST(Project_Open, serial_number_sets_come_back_invalid_with_their_own_number_in
     EXPECT_EQ(r.w.images.AP_buffer.bytes[0x100], 5);
 }
 
+TEST(Project_Open, a_second_open_while_one_decodes_is_ignored) {
+    Rig r;
+    r.write_file("big.VRK", current_file("VER: 1.1\r\n", "END\r\n", std::string(8192, '0'), 0));
+    r.write_file("other.VRK", current_file("VER: 1.1\r\n", "END\r\n", "0102", 3));
+    bool tried = false;
+    int depth = 0;
+    r.loop.schedule_at(r.loop.now_ms(), [&] {
+        depth = r.loop.wait_depth();
+        r.w.production.open_project_file(r.path("other.VRK"));
+        tried = true;
+    });
+    r.w.production.open_project_file(r.path("big.VRK"));
+    EXPECT_TRUE(tried);
+    EXPECT_GE(depth, 1);  // inside the reader's counted wait
+    EXPECT_EQ(r.ctl<TextBox>("texBatchFileName").Text(), r.path("big.VRK"));
+    EXPECT_EQ(r.w.images.AP_buffer.used_end, 4095);
+    // once it is over, another open is taken
+    r.w.production.open_project_file(r.path("other.VRK"));
+    EXPECT_EQ(r.w.images.AP_buffer.used_end, 1);
+}
+
 TEST(Project_Lock, lock_unlock_and_the_stop_routine) {
     Rig r;
     r.show_project_page();
