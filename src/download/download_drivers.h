@@ -34,9 +34,6 @@ public:
     std::function<void()> comSendUserCode_Click;
     // The user-defined command text of the ISP DEMO page as bytes.
     std::function<std::vector<std::uint8_t>(const std::string& text)> parse_user_code;
-    // True while the program image came from a project file: the reload before a download and
-    // the file watcher must not replace it with the last program file.
-    std::function<bool()> project_image_in_use;
 
     void disable_download_buttons();
     void comStop_Download_Click();
