@@ -21,8 +21,9 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       images(form, s, shell, catalogue),
       options(form, s, shell, catalogue),
       link(form, s, shell, catalogue, options, port),
-      download(form, shell, link),
+      download(form, s, shell, catalogue, images, options, link),
       production(form, s, shell, catalogue, images, options, link, port),
+      board(form, s, shell, catalogue, images, options, link, download, production),
       terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
@@ -83,12 +84,15 @@ void Main_Window::wire() {
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
     catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
     link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    download.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+    download.imgNotOpen_Click = [this] { terminal.imgNotOpen_Click(0); };
     h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
     link.stop_download = [this] { download.comStop_Download_Click(); };
     link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
     link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
+    link.packet_size = [this] { return download.packet_size; };
 
     download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
@@ -104,6 +108,8 @@ void Main_Window::wire() {
     images.project_image_in_use = [this] { return production.project_image_in_use(); };
     production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
+    board.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+
     shell.wire_events();
     catalogue.connect_events();
     images.connect_events();
@@ -111,6 +117,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    board.wire_events();
     terminal.wire_events();
 }
 
