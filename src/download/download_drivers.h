@@ -43,6 +43,9 @@ public:
     std::function<void()> comSendUserCode_Click;
     // The user-defined command text of the ISP DEMO page as bytes.
     std::function<std::vector<std::uint8_t>(const std::string& text)> parse_user_code;
+    // True while the program image came from a project file: the reload before a download and
+    // the file watcher must not replace it with the last program file.
+    std::function<bool()> project_image_in_use;
 
     // ---- the window-level state of the download
     int packet_size = 128;
