@@ -23,6 +23,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
       production(form, s, shell, catalogue, images, options, link, port),
+      board(form, s, shell, catalogue, images, options, link, download, production),
       terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
@@ -106,6 +107,8 @@ void Main_Window::wire() {
     download.project_image_in_use = [this] { return production.project_image_in_use(); };
     production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
+    board.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+
     shell.wire_events();
     catalogue.connect_events();
     images.connect_events();
@@ -113,6 +116,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    board.wire_events();
     terminal.wire_events();
 }
 
