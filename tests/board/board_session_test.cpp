@@ -174,6 +174,9 @@ TEST(Board_Session, PlanRows) {
         EXPECT_TRUE(r.says("Download OK. / 下载成功。"));
         r.expect_clean_end();
         EXPECT_EQ(r.stored_ranges(), row.sent);
+        std::size_t packets = 0;
+        for (auto& [first, last] : row.sent) packets += static_cast<std::size_t>(last - first + 1) / 128;
+        EXPECT_EQ(r.board.packets.size(), packets);  // 360 for 0x4000..0xF3FF
         EXPECT_EQ(r.board.stage2_erases, row.stage2 ? 1 : 0);
         EXPECT_EQ(r.commands(0x80, 0xF1), row.stage2 ? 6 : 0);
         auto& e = r.board.eeprom;
@@ -626,6 +629,16 @@ TEST_F(Read_Back, Stop) {
     click();
     EXPECT_EQ(static_cast<long>(r.line.written().size()), r.written_at_stop);
     EXPECT_TRUE(r.text().ends_with("\r\n操作被停止."));
+    r.expect_clean_end();
+}
+
+TEST_F(Read_Back, StopDuringTheWriteEndsTheCommand) {
+    r.stop_at(Board_Kind::packet, 20);
+    click();
+    EXPECT_EQ(static_cast<long>(r.line.written().size()), r.written_at_stop);
+    EXPECT_TRUE(r.board.reads.empty());
+    EXPECT_TRUE(r.text().ends_with("\r\nOperation is stop.\r\n操作被停止."));
+    EXPECT_TRUE(r.w.images.AP_file_loaded);
     r.expect_clean_end();
 }
 
