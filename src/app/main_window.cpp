@@ -21,8 +21,9 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       images(form, s, shell, catalogue),
       options(form, s, shell, catalogue),
       link(form, s, shell, catalogue, options, port),
-      download(form, shell, link),
-      production(form, s, shell, images),
+      download(form, s, shell, catalogue, images, options, link),
+      production(form, s, shell, catalogue, images, options, link, port),
+      board(form, s, shell, catalogue, images, options, link, download, production),
       terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
@@ -83,17 +84,33 @@ void Main_Window::wire() {
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
     catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
     link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    download.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+    download.imgNotOpen_Click = [this] { terminal.imgNotOpen_Click(0); };
     h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
     link.stop_download = [this] { download.comStop_Download_Click(); };
     link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
     link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
+    link.packet_size = [this] { return download.packet_size; };
 
-    download.project_file_opened = [this] { return production.project_file_opened; };
+    download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
-    production.has_data_file_area = [this] { return catalogue.has_data_file_area(); };
-    production.enable_data_file_controls = [this](bool on) { catalogue.enable_data_file_controls(on); };
+    images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
+    images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
+    images.program_file_chosen = [this] { production.program_file_opened(); };
+    download.prepare_auto_increase = [this] { return production.prepare_auto_increase(); };
+    download.advance_auto_increase = [this](bool program_only) {
+        return production.advance_after_success(program_only);
+    };
+    download.comSendUserCode_Click = [this] { production.comSendUserCode_Click(); };
+    download.parse_user_code = [](const std::string& text) { return production::parse_user_code(text); };
+    images.project_image_in_use = [this] { return production.project_image_in_use(); };
+    download.project_image_in_use = [this] { return production.project_image_in_use(); };
+    production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+    production.comDownload_Click = [this](int index) { download.comDownload_Click(index); };
+
+    board.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
     shell.wire_events();
     catalogue.connect_events();
@@ -102,6 +119,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    board.wire_events();
     terminal.wire_events();
 }
 

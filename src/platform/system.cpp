@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace platform {
 
@@ -86,6 +87,25 @@ Write_Result write_atomic(const std::string& path, const std::vector<std::uint8_
 std::string executable_dir() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
     return QDir::currentPath().toStdString();
+}
+
+std::string app_data_dir() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (dir.isEmpty() || !QDir().mkpath(dir)) return "";
+    return dir.toStdString();
+}
+
+bool read_only(const std::string& path) {
+    QFileInfo fi(QString::fromStdString(path));
+    if (!fi.exists() || !fi.isFile()) return false;
+    // The mode bits, not this process's access: a privileged user may write anything.
+    const auto write_bits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (fi.permissions() & write_bits) == 0;
+}
+
+bool folder_writable(const std::string& path) {
+    QFileInfo fi(QString::fromStdString(path));
+    return fi.isDir() && fi.isWritable();
 }
 
 std::string folder_of(const std::string& path) {

@@ -53,6 +53,12 @@ Read_Result read_all(const std::string& path);
 Write_Result write_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The folder of the running program.
 std::string executable_dir();
+// The user's folder for this program's own data (created when missing; empty when there is none).
+std::string app_data_dir();
+// An existing file that carries no write permission at all.
+bool read_only(const std::string& path);
+// A folder this process may create files in.
+bool folder_writable(const std::string& path);
 std::string folder_of(const std::string& path);
 std::string file_name_of(const std::string& path);
 }  // namespace files
