@@ -24,7 +24,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       download(form, s, shell, catalogue, images, options, link),
       production(form, s, shell, catalogue, images, options, link, port),
       board(form, s, shell, catalogue, images, options, link, download, production),
-      terminal(form, s, shell, port, link, catalogue, images) {
+      terminal(form, s, shell, port, link, catalogue, images, download) {
     wire();
 }
 
