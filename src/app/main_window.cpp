@@ -23,6 +23,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       link(form, s, shell, catalogue, options, port),
       download(form, shell, link),
       production(form, s, shell, catalogue, images, options, link, port),
+      board(form, s, shell, catalogue, images, options, link, download, production),
       terminal(form, s, shell, port, link, catalogue, images) {
     wire();
 }
@@ -83,6 +84,8 @@ void Main_Window::wire() {
     catalogue.layout_option_panel = [this] { options.layout_option_panel(); };
     catalogue.init_lst_debug1_SFR = [this] { terminal.init_lst_debug1_SFR(); };
     link.debug_receive = [this](std::span<const std::uint8_t> bytes) { terminal.debug_receive(bytes); };
+    download.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+    download.imgNotOpen_Click = [this] { terminal.imgNotOpen_Click(0); };
     h.UI_state_changed = [this](int state) { terminal.UI_state_changed(state); };
 
     images.cheAuto_Increase_Click = [this] { production.cheAuto_Increase_Click(); };
@@ -104,6 +107,8 @@ void Main_Window::wire() {
     download.project_image_in_use = [this] { return production.project_image_in_use(); };
     production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 
+    board.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+
     shell.wire_events();
     catalogue.connect_events();
     images.connect_events();
@@ -111,6 +116,7 @@ void Main_Window::wire() {
     link.wire_events();
     download.wire_events();
     production.wire_events();
+    board.wire_events();
     terminal.wire_events();
 }
 

@@ -3,6 +3,7 @@
 // start-up order, their hooks filled and their handlers wired to the controls.
 #include <memory>
 
+#include "board/offline_board.h"
 #include "catalogue/device_catalogue.h"
 #include "download/download_drivers.h"
 #include "image/memory_images.h"
@@ -36,6 +37,7 @@ public:
     serial::Serial_Link link;
     download::Download_Drivers download;
     production::Production_Tools production;
+    board::Offline_Board board;
     terminal::Debug_Terminal terminal;
 
 private:

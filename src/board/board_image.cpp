@@ -125,6 +125,13 @@ Serial_Field split_serial_field(std::int64_t A, std::int64_t len) {
     return f;
 }
 
+std::int64_t serial_address_from_box(const std::string& text) {
+    std::string padded = "0000" + text;
+    // Read as hexadecimal up to the first other character; the 0100 in front is taken off again, so
+    // a short reading falls below 0.
+    return hex_prefix_value("0100" + padded.substr(padded.size() - 4)) - 0x1000000;
+}
+
 void write_auto_increase_block(Board_Image& image, bool checked, const Serial_Field& field,
                                std::int64_t increment, int format) {
     put_byte(image, auto_increase_at, checked ? 1 : 0);

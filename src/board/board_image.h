@@ -51,6 +51,10 @@ struct Serial_Field {
     std::int64_t second_count = 0;
 };
 Serial_Field split_serial_field(std::int64_t A, std::int64_t len);
+// The serial number's low-order address as the board takes it: the last four hex digits of the
+// address box ("0000" in front of short texts). A character that is no hex digit among them gives a
+// negative value.
+std::int64_t serial_address_from_box(const std::string& text);
 // The 11 bytes at 0xEC80. format: index of the chosen numeral system, -1 when none is chosen.
 void write_auto_increase_block(Board_Image& image, bool checked, const Serial_Field& field,
                                std::int64_t increment, int format);

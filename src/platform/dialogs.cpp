@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -77,6 +79,18 @@ Answer Qt_Dialogs::message_box(const Message_Box& m) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(m.title));
     box.setText(QString::fromStdString(m.text));
+    if (m.monospace) {
+        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        for (const char* face : {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "Sarasa Mono SC"}) {
+            if (QFontDatabase::families().contains(QString::fromUtf8(face))) {
+                f = QFont(QString::fromUtf8(face));
+                break;
+            }
+        }
+        f.setPixelSize(12);
+        box.setFont(f);
+        box.setTextFormat(Qt::PlainText);
+    }
     switch (m.icon) {
         case Icon::none:
             box.setIcon(QMessageBox::NoIcon);

@@ -17,6 +17,8 @@ struct Message_Box {
     Buttons buttons = Buttons::ok;
     Icon icon = Icon::none;
     int default_button = 1;  // 1-based, as the window system counts them
+    // Text drawn in a fixed-pitch CJK face, for pages whose columns line up by blanks.
+    bool monospace = false;
 };
 
 struct File_Dialog {

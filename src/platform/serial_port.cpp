@@ -202,11 +202,12 @@ Qt_Serial_Backend::Qt_Serial_Backend(const Settings_Store& store, std::string ap
     QObject::connect(&impl_->port, &QSerialPort::readyRead, [this]() {
         if (on_arrival) on_arrival();
     });
-    // A device that went away (an unplugged adapter) reads closed from then on, instead of
-    // staying open with a dead handle. Closed later: not from inside the port's own signal.
+    // A device that went away (an unplugged adapter, a pseudo-terminal whose other side closed)
+    // reads closed from then on, instead of staying open with a dead handle on which every read
+    // fails again. Closed later: not from inside the port's own signal.
     QObject::connect(&impl_->port, &QSerialPort::errorOccurred, &impl_->port,
                      [this](QSerialPort::SerialPortError e) {
-                         if (e != QSerialPort::ResourceError) return;
+                         if (e != QSerialPort::ResourceError && e != QSerialPort::ReadError) return;
                          QTimer::singleShot(0, &impl_->port, [this]() {
                              if (impl_->port.isOpen()) impl_->port.close();
                          });

@@ -143,6 +143,26 @@ void TextBox::set_Text(const std::string& t) {
     raise(Change);
 }
 
+void TextBox::append_Text(const std::string& t) {
+    if (t.empty()) return;
+    // A CR LF split between the old end and t is one line break: the widget needs the whole text then.
+    if (!multi_line_ || (!caption_.empty() && caption_.back() == '\r' && t.front() == '\n')) {
+        int start = sel_start_, length = sel_length_;
+        set_Text(caption_ + t);
+        sel_start_ = start;
+        sel_length_ = length;
+        return;
+    }
+    caption_ += t;
+    impl_->pushing = true;
+    auto* te = static_cast<QPlainTextEdit*>(impl_->w);
+    QTextCursor end(te->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(to_widget_text(q(t)));
+    impl_->pushing = false;
+    raise(Change);
+}
+
 int TextBox::length() const {
     return static_cast<int>(q(caption_).size());
 }

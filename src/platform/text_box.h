@@ -21,6 +21,9 @@ public:
     bool Locked() const { return locked_; }
     void set_Locked(bool on);
     bool MultiLine() const { return multi_line_; }
+    // Adds t at the end without giving the widget the whole text again (a terminal's receive area
+    // grows by small pieces); raises Change. The selection is left as it was.
+    void append_Text(const std::string& t);
     // What a user's typing does (a test stands in for the keyboard).
     void user_type(const std::string& t);
     int length() const;  // characters, CR LF counting two

@@ -360,7 +360,7 @@ void Debug_Terminal::texReceive_KeyPress(int& KeyAscii) {
 
 void Debug_Terminal::append_received(const std::string& text) {
     if (text.empty()) return;
-    texReceive.set_Text(texReceive.Text() + text);
+    texReceive.append_Text(text);
     texReceive.set_SelStart(texReceive.length());
 }
 

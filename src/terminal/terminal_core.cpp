@@ -231,11 +231,14 @@ Debug_Receiver::Result Debug_Receiver::feed(std::span<const std::uint8_t> chunk)
     Result r;
     const std::size_t n = chunk.size();
     debug_receive_total += static_cast<std::int32_t>(n);
+    std::size_t stored = 0;
     for (std::uint8_t b : chunk) {
         if (ring_full()) break;
         ring_[static_cast<std::size_t>(debug_write_index)] = b;
         if (++debug_write_index >= ring_slots) debug_write_index = 0;
+        ++stored;
     }
+    ring_dropped += static_cast<std::int64_t>(n - stored);
 
     std::size_t p = 0;
     for (;;) {

@@ -96,6 +96,8 @@ public:
     std::vector<std::uint8_t> take(int max);
 
     std::int32_t debug_receive_total = 0;
+    // Bytes that found the ring full (they reached the frame hunt and the count only).
+    std::int64_t ring_dropped = 0;
     int debug_write_index = 0;
     int debug_read_index = 0;
     int receive_count = 0;

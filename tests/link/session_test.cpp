@@ -1,0 +1,359 @@
+// The handshake, the negotiation and the information read against the simulated boot loader on the
+// test line: faults, stops, time-outs, read mode, wrong models. Virtual time throughout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "link_fixture.h"
+
+namespace {
+
+using link_testing::Link_Fixture;
+
+// A family-3 chip of the model VRK47C1061 (ID F201), letter D, with its options in the answer.
+void family_3_chip(Link_Fixture& f, int handshake_length = 33) {
+    f.select("VRK47C1061");
+    auto& m = f.chip.model;
+    m.family = 3;
+    m.letter = 'D';
+    m.ID_1 = 0xF2;
+    m.ID_2 = 0x01;
+    m.handshake_length = handshake_length;
+    m.options = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    m.info_options = {0x71, 0x72, 0x73, 0x74, 0x75, 0x76};
+}
+
+void family_0_chip(Link_Fixture& f) {
+    f.select("VRK36C516RD");
+    f.chip.model.letter = 'A';
+    f.chip.model.handshake_length = 25;
+}
+
+int count_commands(const Link_Fixture& f, std::uint8_t cmd) {
+    return static_cast<int>(std::count_if(f.chip.commands.begin(), f.chip.commands.end(),
+                                          [&](const auto& c) { return c.command == cmd; }));
+}
+
+const char* const open_failure[] = {"Open COM port failure! / 打开串口失败!",
+                                    "The COM port opened by another Program or no the COM port.",
+                                    "Chinese:串口已被其它程序打开或该串口不存在。"};
+
+bool ends_with_port_failure(const Link_Fixture& f) {
+    const auto l = f.lines();
+    if (l.size() < 3) return false;
+    return std::equal(std::begin(open_failure), std::end(open_failure), l.end() - 3);
+}
+
+TEST(Session, FamilyThreeLongAnswer) {
+    Link_Fixture f;
+    family_3_chip(f);
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    EXPECT_EQ(f.link.chip_info.name, "VRK47C1061");
+    EXPECT_EQ(f.link.chip_info.ID_byte_1 + f.link.chip_info.ID_byte_2, "F201");
+    EXPECT_TRUE(f.link.chip_info.has_flags);
+    EXPECT_TRUE(f.link.chip_info.options_reported);
+    EXPECT_EQ(f.link.chip_info.chip_option_bytes[2], 0x11);
+    EXPECT_EQ(f.link.chip_info.chip_option_bytes[11], 0x55);
+    // Block E, mode C0.
+    EXPECT_EQ(f.link.chip_info.reload_high, 0xC0);
+    EXPECT_EQ(f.link.chip_info.reload_low, 0xFA);
+    EXPECT_EQ(count_commands(f, 0x50), 0);
+    EXPECT_EQ(count_commands(f, 0x80), 5);
+    EXPECT_TRUE(f.has_line("Clock:11.059743MHz./时钟频率:11.059743M."));
+    EXPECT_TRUE(f.has_line("Now baud is: / 当前波特率为: 115200 bps."));
+    EXPECT_EQ(f.chip.rate_changes, (std::vector<long>{2400, 115200, 2400, 115200}));
+}
+
+TEST(Session, HeaderHuntFromTheFlagsByte) {
+    Link_Fixture f;
+    family_3_chip(f);
+    f.chip.model.flags = 0x82;
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    EXPECT_TRUE(f.link.wait_frame_header);
+    EXPECT_EQ(f.link.chip_info.reserved_size, 2048);
+}
+
+TEST(Session, ShortAnswerReadsTheInformation) {
+    Link_Fixture f;
+    family_3_chip(f, 24);
+    f.chip.faults.drop_reply = {9, 10};  // the first two information replies
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    // Three tries of one read; the third is answered.
+    EXPECT_EQ(count_commands(f, 0x50), 3);
+    EXPECT_EQ(f.link.chip_info.firmware_version, "3.6");
+    EXPECT_EQ(f.link.chip_info.chip_option_bytes[2], 0x71);
+    EXPECT_EQ(f.link.chip_info.chip_option_bytes[11], 0x75);
+    // No letter in a short answer: the type check has nothing to hold against the chip.
+    EXPECT_EQ(f.link.chip_info.firmware_letter, "");
+}
+
+TEST(Session, ShortAnswerNeverTakesThePreviousChipsLetter) {
+    Link_Fixture f;
+    family_3_chip(f);
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    ASSERT_EQ(f.link.chip_info.firmware_letter, "D");
+    // The next chip answers short and its information reply carries no option bytes.
+    f.stop();
+    f.chip.power_cycle();
+    f.chip.model.handshake_length = 24;
+    f.chip.model.info_length = 13;
+    f.link.stop_flag = false;
+    f.link.connect_MCU(0);
+    EXPECT_TRUE(f.link.MCU_connected);
+    EXPECT_EQ(f.link.chip_info.firmware_letter, "");
+    EXPECT_EQ(f.link.chip_info.ID_byte_1, "");
+    EXPECT_FALSE(f.link.chip_info.has_flags);
+    EXPECT_FALSE(f.link.chip_info.options_reported);
+}
+
+TEST(Session, WrongModel) {
+    Link_Fixture f;
+    family_3_chip(f);
+    f.chip.model.ID_2 = 0x02;  // VRK47C2061
+    f.link.connect_MCU(0);
+    EXPECT_FALSE(f.link.MCU_connected);
+    EXPECT_TRUE(f.has_line("MCU Type is wrong. / MCU 型号错, 请重选"));
+    EXPECT_FALSE(f.AP_file_loaded);
+    ASSERT_EQ(f.dialogs.shown.size(), 1u);
+    EXPECT_EQ(f.dialogs.shown[0].text,
+              "MCU Type is wrong, please select another MCU and open the file again.\r\n"
+              "         Chinese:MCU 型号错。请重选 MCU、重新打开文件。");
+    EXPECT_EQ(f.shell.beeps, 3);
+    EXPECT_EQ(f.stops, 1);
+    // Checked before the negotiation: no baud test went out.
+    EXPECT_EQ(count_commands(f, 0x8F), 0);
+}
+
+TEST(Session, FirstCandidateRefusedLowerOneTaken) {
+    Link_Fixture f;
+    family_0_chip(f);
+    // The three answers to the 115200 tests are lost.
+    f.chip.faults.drop_reply = {2, 3, 4};
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    EXPECT_EQ(f.chip.rate_changes,
+              (std::vector<long>{2400, 115200, 2400, 115200, 2400, 115200, 2400, 57600, 2400, 57600}));
+    EXPECT_TRUE(f.has_line("Now baud is: / 当前波特率为: 57600 bps."));
+    EXPECT_EQ(f.port.Settings(), "57600,n,8,1");
+}
+
+TEST(Session, MaximumEqualsMinimum) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.select("VRK36C516RD", "2400", "2400");
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    EXPECT_EQ(count_commands(f, 0x8E), 0);
+    EXPECT_EQ(count_commands(f, 0x8F), 1);
+    EXPECT_EQ(f.chip.rate_changes, (std::vector<long>{2400}));
+    EXPECT_EQ(f.port.Settings(), "2400,n,8,1");
+    EXPECT_TRUE(f.has_line("Now baud is: / 当前波特率为: 2400 bps."));
+}
+
+TEST(Session, FaultsThatStillConnect) {
+    struct Fault {
+        const char* what;
+        std::function<void(sim::Chip_Faults&)> set;
+    } faults[] = {
+        {"handshake answer lost: the sync is answered again", [](auto& x) { x.drop_reply = {1}; }},
+        {"handshake check byte corrupt", [](auto& x) { x.corrupt_check = {1}; }},
+        {"noise before the answer",
+         [](auto& x) {
+             x.noise_before[1] = {0x00, 0x7F, 0xFF, 0x11};
+         }},
+        {"a stray 68 before the answer",
+         [](auto& x) {
+             x.noise_before[1] = {0x68, 0x00, 0x10, 0x55};
+         }},
+        {"stray bytes before a test answer",
+         [](auto& x) {
+             x.noise_before[2] = {0x16, 0x46, 0x00};
+         }},
+        {"test answer corrupt once", [](auto& x) { x.corrupt_check = {2}; }},
+        {"slow answers", [](auto& x) { x.slow_ms = 400; }},
+    };
+    for (const auto& fault : faults) {
+        Link_Fixture f;
+        family_0_chip(f);
+        fault.set(f.chip.faults);
+        f.link.connect_MCU(0);
+        EXPECT_TRUE(f.link.MCU_connected) << fault.what;
+        EXPECT_TRUE(f.has_line("Now baud is: / 当前波特率为: 115200 bps.")) << fault.what;
+    }
+}
+
+TEST(Session, SilentChipHintsAtFourSecondsThenStop) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.chip.faults.silent = true;
+    std::size_t lines_at_3999 = 0, lines_at_4000 = 0;
+    f.loop.schedule_at(3999, [&] { lines_at_3999 = f.lines().size(); });
+    f.loop.schedule_at(4001, [&] { lines_at_4000 = f.lines().size(); });
+    f.loop.schedule_at(9000, [&] { f.stop(); });
+    f.link.connect_MCU(0);
+    // The handler has returned; nothing went out after the stop.
+    EXPECT_EQ(f.line.written().size(), f.written_at_stop);
+    EXPECT_EQ(lines_at_3999, 2u);
+    EXPECT_EQ(lines_at_4000, 2u + 7 + 12);
+    const auto l = f.lines();
+    EXPECT_EQ(l[2], "Connection is failure. You can try:");
+    EXPECT_EQ(l[8], "   or null.");
+    EXPECT_EQ(l[9], "Chinese:连接失败，请尝试以下操作：");
+    EXPECT_EQ(l[20], " 仍在连接中, 请给 MCU 上电...");
+    EXPECT_EQ(l.back(), "Operation is stop. / 操作被停止.");
+    EXPECT_EQ(l.size(), 22u);  // hints once per arming
+    EXPECT_EQ(f.shell.beeps, 2);
+    EXPECT_EQ(f.beeper.count, 1);
+    EXPECT_FALSE(f.link.MCU_connected);
+    EXPECT_FALSE(f.port.PortOpen());
+}
+
+TEST(Session, StopBeforeFourSecondsShowsNoHints) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.chip.faults.silent = true;
+    f.loop.schedule_at(1000, [&] { f.stop(); });
+    f.link.connect_MCU(0);
+    EXPECT_EQ(f.lines().size(), 3u);
+    f.loop.advance(10'000);
+    EXPECT_EQ(f.lines().size(), 3u);
+    EXPECT_EQ(f.line.written().size(), f.written_at_stop);
+}
+
+TEST(Session, DemoHintList) {
+    Link_Fixture f;
+    f.link.DEMO_receive_mode = true;
+    f.link.Timer9.set_Timer_Enabled(true);
+    f.loop.advance(4000);
+    const auto l = f.lines();
+    ASSERT_EQ(l.size(), 10u);
+    EXPECT_EQ(l[0], "连接失败，请尝试以下操作：");
+    EXPECT_EQ(l[9], " 仍在连接中, 请给 MCU 上电...");
+    f.loop.advance(20'000);
+    EXPECT_EQ(f.lines().size(), 10u);
+}
+
+TEST(Session, StopDuringNegotiationSendsNothingMore) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.chip.faults.silent = false;
+    f.chip.faults.drop_reply = {2, 3, 4, 5, 6, 7};
+    // After the handshake (about 130 ms), inside the first candidate's tests.
+    f.loop.schedule_at(700, [&] { f.stop(); });
+    f.link.connect_MCU(0);
+    EXPECT_FALSE(f.link.MCU_connected);
+    EXPECT_EQ(f.line.written().size(), f.written_at_stop);
+    EXPECT_EQ(f.lines().back(), "Operation is stop. / 操作被停止.");
+    EXPECT_FALSE(f.port.PortOpen());
+}
+
+TEST(Session, NoCandidateAnswers) {
+    Link_Fixture f;
+    family_0_chip(f);
+    for (int k = 2; k < 40; ++k) f.chip.faults.drop_reply.insert(k);
+    f.link.connect_MCU(0);
+    EXPECT_FALSE(f.link.MCU_connected);
+    // Four candidates, three tests each.
+    EXPECT_EQ(count_commands(f, 0x8F), 12);
+    EXPECT_EQ(f.lines().back(), "Handshake is failed. / 握手失败 (End: 08:00:00)");
+    EXPECT_EQ(f.shell.beeps, 3);
+}
+
+TEST(Session, HangUpInTheMiddle) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.chip.faults.hang_up_at_reply = 2;  // instead of the first test's answer
+    f.link.connect_MCU(0);
+    EXPECT_FALSE(f.link.MCU_connected);
+    EXPECT_TRUE(ends_with_port_failure(f));
+    EXPECT_EQ(f.stops, 1);
+}
+
+TEST(Session, HangUpDuringSync) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.chip.faults.silent = true;
+    f.loop.schedule_at(500, [&] { f.line.hang_up(); });
+    f.link.connect_MCU(0);
+    EXPECT_TRUE(ends_with_port_failure(f));
+    EXPECT_EQ(f.stops, 1);
+}
+
+TEST(Session, RefusedOpenShowsThePortFailure) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.line.refuse_open = platform::Port_Error{platform::comm_error::hardware_unavailable, "busy"};
+    f.link.connect_MCU(0);
+    EXPECT_TRUE(ends_with_port_failure(f));
+    EXPECT_EQ(f.shell.beeps, 3);
+    EXPECT_TRUE(f.line.written().empty());
+}
+
+TEST(Session, ReadModeShortAndLongAnswers) {
+    {
+        Link_Fixture f;
+        family_3_chip(f, 24);
+        f.link.connect_MCU(-1);
+        EXPECT_TRUE(f.link.MCU_info_ok);
+        EXPECT_TRUE(f.has_line("We are Reading Chip Lock./ 正在读加密位,双倍速,版本号"));
+        EXPECT_EQ(count_commands(f, 0x50), 1);
+        EXPECT_EQ(count_commands(f, 0x8F), 0);
+        EXPECT_EQ(count_commands(f, 0x80), 5);
+        EXPECT_EQ(f.link.chip_info.chip_option_bytes[3], 0x72);
+        EXPECT_EQ(f.stops, 1);
+        EXPECT_FALSE(f.link.MCU_connected);
+    }
+    {
+        Link_Fixture f;
+        family_3_chip(f, 33);
+        f.link.connect_MCU(-1);
+        EXPECT_TRUE(f.link.MCU_info_ok);
+        EXPECT_EQ(count_commands(f, 0x50), 0);
+        EXPECT_EQ(count_commands(f, 0x80), 5);
+        EXPECT_EQ(f.link.chip_info.chip_option_bytes[3], 0x22);
+        EXPECT_EQ(f.stops, 1);
+        // The flags byte is not read in read mode.
+        EXPECT_FALSE(f.link.chip_info.has_flags);
+    }
+}
+
+TEST(Session, ReadModeWithoutAnyInformationReply) {
+    Link_Fixture f;
+    family_3_chip(f, 24);
+    for (int k = 2; k < 30; ++k) f.chip.faults.drop_reply.insert(k);
+    f.link.connect_MCU(-1);
+    EXPECT_FALSE(f.link.MCU_info_ok);
+    // Four reads of three tries.
+    EXPECT_EQ(count_commands(f, 0x50), 12);
+    EXPECT_EQ(f.lines().back(), "Handshake is failed. / 握手失败 (End: 08:00:00)");
+}
+
+TEST(Session, TLVariant) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.form.get<platform::CheckBox>("cheTL").set_Value(1);
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    EXPECT_TRUE(f.link.TL_mode);
+    EXPECT_EQ(count_commands(f, 0x8A), 1);
+    EXPECT_EQ(count_commands(f, 0x8E), 0);
+    EXPECT_TRUE(f.has_line("Now baud is: / 当前波特率为: 115200 bps."));
+    EXPECT_FALSE(f.has_line("We are trying to program ..."));
+    // The TL clock: (S + 145) x 500.5 with the chip's S.
+    EXPECT_NEAR(f.link.MCU_clock, 11'059'200, 500.5);
+}
+
+TEST(Session, LetterOutsidePrintableShownAsQuestionMark) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.chip.model.letter = 0x07;
+    f.link.connect_MCU(0);
+    EXPECT_TRUE(f.has_line("MCU Firmware Version: 3.6?"));
+    EXPECT_EQ(f.link.chip_info.firmware_letter, std::string(1, '\x07'));
+}
+
+}  // namespace
