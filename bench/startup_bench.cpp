@@ -33,12 +33,19 @@ double ms_since_process_start() {
     return (now.tv_sec + now.tv_nsec / 1e9 - start_s) * 1000.0;
 }
 
+// CPU time the process has used so far (all its threads), ms: less disturbed by a busy machine.
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 // Called from the first paint event of the top-level window; what it posts runs once the paint pass
 // over the whole window has finished.
 void first_paint(double loaded) {
     double first = ms_since_process_start();
     QTimer::singleShot(0, [loaded, first] {
-        std::printf("%.1f %.1f %.1f\n", loaded, first, ms_since_process_start());
+        std::printf("%.1f %.1f %.1f %.1f\n", loaded, first, ms_since_process_start(), cpu_ms());
         QApplication::quit();
     });
 }
@@ -81,16 +88,16 @@ int window(int argc, char** argv) {
 }
 
 struct Start {
-    double loaded = 0, first_paint = 0, painted = 0;
+    double loaded = 0, first_paint = 0, painted = 0, cpu = 0;
 };
 
 // Runs this program once in the given mode; false when it printed nothing.
 bool run(const std::string& self, const char* mode, Start& s) {
     FILE* p = popen(("'" + self + "' " + mode + " 2>/dev/null").c_str(), "r");
     if (!p) return false;
-    int n = std::fscanf(p, "%lf %lf %lf", &s.loaded, &s.first_paint, &s.painted);
+    int n = std::fscanf(p, "%lf %lf %lf %lf", &s.loaded, &s.first_paint, &s.painted, &s.cpu);
     pclose(p);
-    return n == 3;
+    return n == 4;
 }
 
 double median(std::vector<double> v) {
@@ -109,23 +116,26 @@ int main(int argc, char** argv) {
     if (len <= 0) return 1;
     self[len] = 0;
     const int runs = 11;
-    std::vector<double> m_first, m_painted, loaded, first, painted;
+    std::vector<double> m_first, m_painted, m_cpu, loaded, first, painted, cpu;
     for (int i = 0; i < runs; ++i) {
         Start s;
         if (!run(self, "--minimal", s)) return 1;
         m_first.push_back(s.first_paint);
         m_painted.push_back(s.painted);
+        m_cpu.push_back(s.cpu);
         if (!run(self, "--window", s)) return 1;
         loaded.push_back(s.loaded);
         first.push_back(s.first_paint);
         painted.push_back(s.painted);
+        cpu.push_back(s.cpu);
     }
     std::printf("medians of %d starts each, taken alternately; ms after process start\n", runs);
-    std::printf("%-34s %10s %12s %14s\n", "", "load done", "first paint", "window drawn");
-    std::printf("%-34s %10s %12.0f %14.0f\n", "minimal Qt Widgets window (label)", "-", median(m_first),
-                median(m_painted));
-    std::printf("%-34s %10.0f %12.0f %14.0f\n", "the tool", median(loaded), median(first), median(painted));
-    std::printf("%-34s %10s %11.2fx %13.2fx\n", "ratio", "", median(first) / median(m_first),
-                median(painted) / median(m_painted));
+    std::printf("%-34s %10s %12s %14s %12s\n", "", "load done", "first paint", "window drawn", "CPU used");
+    std::printf("%-34s %10s %12.0f %14.0f %12.0f\n", "minimal Qt Widgets window (label)", "-",
+                median(m_first), median(m_painted), median(m_cpu));
+    std::printf("%-34s %10.0f %12.0f %14.0f %12.0f\n", "the tool", median(loaded), median(first),
+                median(painted), median(cpu));
+    std::printf("%-34s %10s %11.2fx %13.2fx %11.2fx\n", "ratio", "", median(first) / median(m_first),
+                median(painted) / median(m_painted), median(cpu) / median(m_cpu));
     return 0;
 }

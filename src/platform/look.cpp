@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -23,14 +22,16 @@ public:
 }  // namespace
 
 void apply_window_look() {
-    for (const char* face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC"}) {
-        if (QFontDatabase::families().contains(QString::fromUtf8(face))) {
-            QFont f(QString::fromUtf8(face));
-            f.setPixelSize(12);
-            QApplication::setFont(f);
-            break;
-        }
-    }
+    // The first of these that is installed, else the system's face: naming them asks nothing of the
+    // font database yet.
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Noto Sans SC")});
+    f.setPixelSize(12);
+    // Unhinted glyphs: the same advances and nearly the same look, and no glyph outline analysis,
+    // which took a fifth of the start-up for the window's many Chinese captions.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(f);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setStyle(new Window_Style(QApplication::style()->name()));
 }
