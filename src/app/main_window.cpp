@@ -21,7 +21,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       images(form, s, shell, catalogue),
       options(form, s, shell, catalogue),
       link(form, s, shell, catalogue, options, port),
-      download(form, shell, link),
+      download(form, s, shell, catalogue, images, options, link),
       production(form, s, shell, catalogue, images, options, link, port),
       board(form, s, shell, catalogue, images, options, link, download, production),
       terminal(form, s, shell, port, link, catalogue, images) {
@@ -92,6 +92,7 @@ void Main_Window::wire() {
     link.stop_download = [this] { download.comStop_Download_Click(); };
     link.clear_AP_file_loaded = [this] { images.AP_file_loaded = false; };
     link.clear_DEMO_stop = [this] { download.DEMO_stop = false; };
+    link.packet_size = [this] { return download.packet_size; };
 
     download.project_file_opened = [this] { return production.project_loaded; };
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };

@@ -1,0 +1,181 @@
+// The download command against the simulated boot loader on the test line, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "chip_rig.h"
+
+using namespace download_test;
+using platform::ComboBox;
+using platform::TextBox;
+
+namespace {
+
+TEST(Download, family_0_single_download_end_to_end) {
+    Chip_Rig r("f0", 0);
+    const Bytes image = pattern(1000);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    r.download();
+    EXPECT_TRUE(r.flash_holds(0, image));
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));
+    EXPECT_TRUE(r.has_line("Verify  OK / 校验 OK "));
+    EXPECT_TRUE(r.has_line("Have already encrypt. / 已加密"));
+    EXPECT_TRUE(r.has_line("program times/下载时间: 00:00"));
+    EXPECT_EQ(r.chip.erases, 1);
+    EXPECT_EQ(r.chip.sessions_ended, 1);
+    EXPECT_EQ(r.chip.option_writes, 1);
+    // Family 0: 128-byte blocks, one frame each; 1000 bytes end in block 7.
+    EXPECT_EQ(r.chip.program_frames, 8);
+    EXPECT_EQ(r.ctl<TextBox>("txtWrite_OK_Count").Text(), "1");
+    EXPECT_EQ(r.store.get(shell::app_title, "Settings", "Write_OK_Count", ""), "1");
+    EXPECT_EQ(r.state(), 0);
+    EXPECT_FALSE(r.port.PortOpen());
+}
+
+TEST(Download, erase_line_gets_its_time_and_the_success_lines_are_verbatim) {
+    Chip_Rig r("lines", 3);
+    r.chip.erase_ms = 2300;
+    const Bytes image = pattern(600);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    r.download();
+    EXPECT_TRUE(r.flash_holds(0, image));
+    EXPECT_TRUE(r.has_line("正在擦除应用程序区... ( 00:02 )"));
+    EXPECT_TRUE(r.has_line("erase times/擦除时间 :  00:02"));
+    EXPECT_TRUE(r.has_line("Config option OK. / 设置选项成功。"));
+    EXPECT_EQ(r.chip.option_writes, 1);
+}
+
+TEST(Download, an_unanswered_erase_fails_after_three_tries) {
+    Chip_Rig r("erase", 2);
+    r.open_program(r.write_hex("a.hex", 0, pattern(300)));
+    r.chip.erase_ms = 60000;  // the answer never comes in time
+    const int beeps = r.beeper.count;
+    r.download();
+    EXPECT_TRUE(r.has_line_starting("Erase application is failed. / 擦除失败 (End: 08:00:"));
+    EXPECT_TRUE(r.has_line("Try to use the lower baud. / 请尝试用稍低的波特率下载。"));
+    EXPECT_EQ(r.beeper.count - beeps, 3);
+    EXPECT_EQ(r.chip.erases, 3);
+    EXPECT_EQ(r.chip.program_frames, 0);
+    EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Download, a_dropped_program_reply_is_retried_with_30) {
+    Chip_Rig r("retry", 1);
+    const Bytes image = pattern(1500, 9);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    // Count the replies before programming: the handshake and the command-80 burst, the tests...
+    r.download();
+    const int before_program = r.chip.replies_sent - r.chip.program_frames - 2;  // less erase and 82
+    Chip_Rig r2("retry2", 1);
+    r2.open_program(r2.write_hex("a.hex", 0, image));
+    r2.chip.faults.drop_reply.insert(before_program + 3);  // the second program frame's reply
+    r2.download();
+    EXPECT_EQ(r2.chip.retried_blocks, 1);
+    EXPECT_TRUE(r2.flash_holds(0, image));
+    EXPECT_TRUE(r2.has_line("Program OK / 下载 OK"));
+}
+
+TEST(Download, family_1_writes_no_options_but_ends_the_session) {
+    Chip_Rig r("f1", 1);
+    const Bytes image = pattern(100);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    r.download();
+    EXPECT_TRUE(r.flash_holds(0, image));
+    EXPECT_EQ(r.chip.option_writes, 0);
+    EXPECT_EQ(r.chip.sessions_ended, 1);
+    // 100 bytes: two 512-byte blocks of four frames each.
+    EXPECT_EQ(r.chip.program_addresses, (std::vector<std::int32_t>{0, 128, 256, 384, 512, 640, 768, 896}));
+}
+
+TEST(Download, stop_in_every_phase_returns_at_once_and_sends_nothing_after) {
+    // Phases by the virtual time of the stop: in the sync (the chip silent), in the erase, in the
+    // programming, in the option write.
+    struct Case {
+        const char* what;
+        int family;
+        std::function<void(Chip_Rig&)> arrange;
+        std::function<bool(Chip_Rig&)> when;
+    } cases[] = {
+        {"sync", 0, [](Chip_Rig& r) { r.chip.faults.silent = true; },
+         [](Chip_Rig& r) { return r.loop.now_ms() > 3000; }},
+        {"erase", 0, [](Chip_Rig& r) { r.chip.erase_ms = 4000; },
+         [](Chip_Rig& r) { return r.chip.erases > 0; }},
+        {"program", 1, [](Chip_Rig& r) { r.chip.program_ms = 200; },
+         [](Chip_Rig& r) { return r.chip.program_frames > 3; }},
+        {"options", 3, [](Chip_Rig& r) { r.chip.option_81_times = 1000; },
+         [](Chip_Rig& r) { return r.chip.option_writes > 3; }},
+    };
+    for (auto& c : cases) {
+        Chip_Rig r(std::string("stop_") + c.what, c.family);
+        r.open_program(r.write_hex("a.hex", 0, pattern(3000)));
+        c.arrange(r);
+        std::int64_t stopped = -1;
+        std::size_t written = 0;
+        std::function<void()> poll = [&] {
+            if (c.when(r)) {
+                stopped = r.loop.now_ms();
+                written = r.line.written().size();
+                r.press("comStop_Download");
+                return;
+            }
+            r.at(r.loop.now_ms() + 5, poll);
+        };
+        r.at(r.loop.now_ms() + 5, poll);
+        r.download();
+        ASSERT_GE(stopped, 0) << c.what;
+        EXPECT_LE(r.loop.now_ms() - stopped, 1000) << c.what;
+        EXPECT_EQ(r.line.written().size(), written) << c.what;
+        EXPECT_FALSE(r.has_line("Program OK / 下载 OK")) << c.what;
+        EXPECT_EQ(r.state(), 0) << c.what;
+        EXPECT_EQ(r.w.download.port_depth(), 0) << c.what;
+    }
+}
+
+TEST(Download, repeat_programs_two_chips_in_a_row) {
+    Chip_Rig r("repeat", 2);
+    r.chip.power_cycle_after_ms = 500;
+    const Bytes image = pattern(2000, 5);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    // The second chip is programmed; during the third chip's countdown... the user stops after two.
+    std::function<void()> poll = [&] {
+        if (r.chip.sessions_ended >= 2) {
+            r.press("comStop_Download");
+            return;
+        }
+        r.at(r.loop.now_ms() + 10, poll);
+    };
+    r.at(r.loop.now_ms() + 10, poll);
+    r.press("comDownload", 1);
+    EXPECT_EQ(r.chip.chips, 2 + 1);  // a third chip was in place when the stop came
+    EXPECT_EQ(r.chip.erases, 2);
+    EXPECT_EQ(r.ctl<TextBox>("txtWrite_OK_Count").Text(), "2");
+    EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Download, no_file_shows_only_the_box) {
+    Chip_Rig r("nofile", 0);
+    r.download();
+    ASSERT_EQ(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.dialogs.shown[0].text, "    Please open file./请打开文件。    ");
+    EXPECT_TRUE(r.line.written().empty());
+    EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Read_Options, shows_the_chip_and_ends_the_session) {
+    Chip_Rig r("read", 3);
+    r.chip.model.options = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+    r.press("comReadChipLock");
+    EXPECT_TRUE(r.has_line("Read Chip Lock OK. / 读选项成功.")) << r.messages();
+    EXPECT_EQ(r.chip.sessions_ended, 1);
+    EXPECT_EQ(r.w.link.chip_info.chip_option_bytes[3], 0x11);
+    EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Read_Options, no_chip_fails) {
+    Chip_Rig r("read_none", 3);
+    r.chip.faults.silent = true;
+    r.at(5000, [&] { r.press("comStop_Download"); });
+    r.press("comReadChipLock");
+    EXPECT_TRUE(r.has_line("Failed to read Options. / 读选项失败."));
+    EXPECT_EQ(r.state(), 0);
+}
+
+}  // namespace
