@@ -24,7 +24,7 @@ Main_Window::Main_Window(platform::System& s, platform::Serial_Port& port)
       download(form, s, shell, catalogue, images, options, link),
       production(form, s, shell, catalogue, images, options, link, port),
       board(form, s, shell, catalogue, images, options, link, download, production),
-      terminal(form, s, shell, port, link, catalogue, images) {
+      terminal(form, s, shell, port, link, catalogue, images, download) {
     wire();
 }
 
@@ -105,8 +105,10 @@ void Main_Window::wire() {
     };
     download.comSendUserCode_Click = [this] { production.comSendUserCode_Click(); };
     download.parse_user_code = [](const std::string& text) { return production::parse_user_code(text); };
+    images.project_image_in_use = [this] { return production.project_image_in_use(); };
     download.project_image_in_use = [this] { return production.project_image_in_use(); };
     production.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
+    production.comDownload_Click = [this](int index) { download.comDownload_Click(index); };
 
     board.imgOpen_Click = [this] { terminal.imgOpen_Click(0); };
 

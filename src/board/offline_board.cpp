@@ -83,6 +83,7 @@ void Offline_Board::append_raw(const std::string& text) {
 }
 
 void Offline_Board::stop_messages() {
+    last_session_stopped_ = true;
     sys_.beeper.beep();
     append("Operation is stop.");
     append("操作被停止.");
@@ -141,6 +142,7 @@ void Offline_Board::download_TJXZ(int mode) {
     packet_size = 128;
     shell_.clear_messages();
     last_session_ok_ = false;
+    last_session_stopped_ = false;
     last_session_had_file_ = images_.AP_file_loaded;
     backup_taken_ = false;
     if (!images_.AP_file_loaded) {
@@ -661,6 +663,8 @@ int Offline_Board::erase_TJXZ_stage2() {
 
 void Offline_Board::Read24C512_Click() {
     download_TJXZ(1);
+    // The user stopped the write: the command ends there, nothing opens the port again.
+    if (last_session_stopped_) return;
     std::string note;
     if (!last_session_had_file_)
         note =

@@ -122,6 +122,7 @@ private:
     // How the last session ended, for the read-back's note.
     bool last_session_ok_ = false;
     bool last_session_had_file_ = false;
+    bool last_session_stopped_ = false;
 };
 
 }  // namespace board

@@ -211,6 +211,8 @@ std::string Memory_Images::open_file_dialog(const std::string& kind) {
 }
 
 bool Memory_Images::restore_last_file_path() {
+    // A project's image stays until a program file is opened again.
+    if (project_image_in_use && project_image_in_use()) return false;
     const std::string saved = shell.get_setting("FilePath", executable_dir());
     if (!platform::files::exists(saved)) {
         message("Can not find the file./找不到文件", shell::app_title);
@@ -222,6 +224,8 @@ bool Memory_Images::restore_last_file_path() {
 }
 
 bool Memory_Images::reload_program_file() {
+    // The reload before a download keeps a project's image: the download goes on with it.
+    if (project_image_in_use && project_image_in_use()) return true;
     const std::string saved = shell.get_setting("FilePath", executable_dir());
     if (!platform::files::exists(saved)) {
         // A production run must not go on with some other file.
@@ -236,6 +240,7 @@ bool Memory_Images::reload_program_file() {
 
 bool Memory_Images::load_file_to_buffer(const std::string& name, File_Buffer& image) {
     if (trimmed(name).empty()) return false;
+    if (image.is_program() && project_image_in_use && project_image_in_use()) return false;
     View& v = view_of(image);
     get_file_load_options(image);
     const std::int64_t offset = read_load_offset(v.offset_box.Text());

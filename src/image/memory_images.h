@@ -43,6 +43,9 @@ public:
     std::function<void(const std::string& name)> open_project_file;
     // A program file (not a project) was chosen in the open dialog.
     std::function<void()> program_file_chosen;
+    // The program image came from a project file: the reloads (before a download, by the file
+    // watcher) leave it alone until a program file is chosen again.
+    std::function<bool()> project_image_in_use;
 
     // File buffers.
     void clear_file_buffer(std::uint8_t fill, File_Buffer& image);

@@ -11,6 +11,22 @@ namespace platform {
 
 namespace {
 
+// Frames are opaque: a page hides what lies behind it. The group box's own background fill gives way
+// to the application's style sheet, so the frame paints its background itself.
+class Opaque_Group_Box : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        {
+            QPainter p(this);
+            p.fillRect(rect(), palette().window());
+        }
+        QGroupBox::paintEvent(e);
+    }
+};
+
 class Dot_Widget : public QWidget {
 public:
     using QWidget::QWidget;
@@ -44,9 +60,8 @@ void Label::set_Caption(const std::string& c) {
 }
 
 Frame::Frame(Form& f, const Control_Design& s, Control* c) : Control(f, Kind::Frame, s, c) {
-    auto* g = new QGroupBox(parent_widget(f, c));
+    auto* g = new Opaque_Group_Box(parent_widget(f, c));
     g->setTitle(q(caption_));
-    g->setAutoFillBackground(true);  // frames are opaque: a page hides what lies behind it
     if (s.style & no_border) g->setFlat(true);
     impl_->w = g;
 }

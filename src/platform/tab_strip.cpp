@@ -14,6 +14,8 @@ namespace {
 class Tab_Widget : public QFrame {
 public:
     explicit Tab_Widget(QWidget* parent) : QFrame(parent) {
+        // Opaque, so that the strip brought to the front covers what lies beside its tabs.
+        setAutoFillBackground(true);
         tabs = new QTabBar(this);
         tabs->setDrawBase(false);
         tabs->setExpanding(false);

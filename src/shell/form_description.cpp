@@ -245,8 +245,8 @@ void add_counter_row(Designs& f) {
          .height = 285, .caption = "Clear"},
         {.kind = K::Label, .name = "LabUpdataVersion", .left = 2390, .top = 8245, .width = 3420,
          .height = 210, .caption = "请使用本软件的最新版本"},
-        // Parks the keyboard focus during the ISP DEMO download; small and without a border.
-        {.kind = K::TextBox, .name = "Text1", .left = 5820, .top = 8245, .width = 45, .height = 210,
+        // Parks the keyboard focus during the ISP DEMO download: without a size, so nothing of it shows.
+        {.kind = K::TextBox, .name = "Text1", .left = 5820, .top = 8245, .width = 0, .height = 0,
          .style = no_border},
     });
 }
@@ -302,7 +302,7 @@ void add_upper_pages(Designs& f) {
 
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame21", .left = 5940, .top = 400, .width = 5810, .height = 4055,
-         .caption = "Debug_SFR", .visible = false},
+         .visible = false},
         {.kind = K::Label, .name = "Label11", .container = "Frame21", .left = 135, .top = 135, .width = 2000,
          .height = 195, .caption = "特殊功能寄存器 "},
         {.kind = K::Label, .name = "Label12", .container = "Frame21", .left = 135, .top = 360, .width = 2600,
@@ -319,7 +319,7 @@ void add_upper_pages(Designs& f) {
     add_debug_buttons(f, "Frame21", 1, 2, 2);
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame22", .left = 5940, .top = 400, .width = 5810, .height = 4055,
-         .caption = "Debug_xdata", .visible = false},
+         .visible = false},
         {.kind = K::Label, .name = "Label15", .container = "Frame22", .left = 80, .top = 80, .width = 2000,
          .height = 195, .caption = "内部、外部扩展XRAM"},
         {.kind = K::Label, .name = "Label14", .container = "Frame22", .left = 80, .top = 315, .width = 2800,
@@ -427,28 +427,30 @@ void add_debug_page(Designs& f) {
          .height = 555},
         {.kind = K::PictureBox, .name = "Picture10", .container = "frmCOM_Setings", .left = 140, .top = 135,
          .width = 5640, .height = 330, .style = no_border},
-        // Only a caption beside the port list, so it is drawn as a label.
+        // Only a caption beside the port list, so it is drawn as a label. The strip keeps its designed
+        // width, but its lists are as wide as their longest choice needs ("COM16", "256000", "None") and
+        // the captions as wide as three characters; the designed lists cut them.
         {.kind = K::Label, .name = "picCOM_Setings", .index = 0, .container = "Picture10", .left = 45,
-         .top = 45, .width = 405, .height = 255, .caption = "COM"},
-        {.kind = K::ComboBox, .name = "com_Debug_COM", .container = "Picture10", .left = 360, .width = 780,
+         .top = 45, .width = 375, .height = 255, .caption = "COM"},
+        {.kind = K::ComboBox, .name = "com_Debug_COM", .container = "Picture10", .left = 420, .width = 810,
          .height = 300, .items = com_ports},
-        {.kind = K::Label, .name = "LabMaxBaud", .index = 3, .container = "Picture10", .left = 1170,
-         .top = 45, .width = 585, .height = 255, .caption = "波特率"},
-        {.kind = K::ComboBox, .name = "com_Debug_Baud", .container = "Picture10", .left = 1710, .width = 915,
+        {.kind = K::Label, .name = "LabMaxBaud", .index = 3, .container = "Picture10", .left = 1260,
+         .top = 45, .width = 510, .height = 255, .caption = "波特率"},
+        {.kind = K::ComboBox, .name = "com_Debug_Baud", .container = "Picture10", .left = 1770, .width = 810,
          .height = 300,
          .items = "256000|128000|115200|57600|38400|28800|19200|14400|12800|11520|9600|4800|2400|1200|600"},
         {.kind = K::Label, .name = "LabMaxBaud", .index = 4, .container = "Picture10", .left = 2610,
-         .top = 45, .width = 585, .height = 255, .caption = "校验位"},
-        {.kind = K::ComboBox, .name = "com_Debug_ParityCheck", .container = "Picture10", .left = 3150,
-         .width = 465, .height = 300, .items = parities},
-        {.kind = K::Label, .name = "LabMaxBaud", .index = 2, .container = "Picture10", .left = 3645,
-         .top = 45, .width = 585, .height = 255, .caption = "数据位"},
-        {.kind = K::ComboBox, .name = "com_Debug_DataBits", .container = "Picture10", .left = 4185,
-         .width = 465, .height = 300, .items = "8|7|6|5|4"},
-        {.kind = K::Label, .name = "LabMaxBaud", .index = 5, .container = "Picture10", .left = 4635,
-         .top = 45, .width = 585, .height = 255, .caption = "停止位"},
-        {.kind = K::ComboBox, .name = "com_Debug_StopBits", .container = "Picture10", .left = 5175,
-         .width = 465, .height = 300, .items = "1|2"},
+         .top = 45, .width = 510, .height = 255, .caption = "校验位"},
+        {.kind = K::ComboBox, .name = "com_Debug_ParityCheck", .container = "Picture10", .left = 3120,
+         .width = 675, .height = 300, .items = parities},
+        {.kind = K::Label, .name = "LabMaxBaud", .index = 2, .container = "Picture10", .left = 3825,
+         .top = 45, .width = 510, .height = 255, .caption = "数据位"},
+        {.kind = K::ComboBox, .name = "com_Debug_DataBits", .container = "Picture10", .left = 4335,
+         .width = 390, .height = 300, .items = "8|7|6|5|4"},
+        {.kind = K::Label, .name = "LabMaxBaud", .index = 5, .container = "Picture10", .left = 4740,
+         .top = 45, .width = 510, .height = 255, .caption = "停止位"},
+        {.kind = K::ComboBox, .name = "com_Debug_StopBits", .container = "Picture10", .left = 5250,
+         .width = 390, .height = 300, .items = "1|2"},
 
         {.kind = K::PictureBox, .name = "picSpreadWindow", .container = "fraDebug", .left = 140, .top = 7745,
          .width = 5640, .height = 330, .style = no_border},
@@ -464,14 +466,6 @@ void add_debug_page(Designs& f) {
 
         {.kind = K::Frame, .name = "Frame24", .container = "fraDebug", .left = 3000, .width = 2780,
          .height = 4825, .caption = "多字串发送区"},
-        {.kind = K::PictureBox, .name = "Picture6", .container = "Frame24", .left = 30, .top = 220,
-         .width = 2720, .height = 195, .style = no_border},
-        {.kind = K::Label, .name = "Label18", .container = "Picture6", .left = 20, .width = 375,
-         .height = 195, .caption = "发送"},
-        {.kind = K::Label, .name = "Label13", .container = "Picture6", .left = 1060, .width = 555,
-         .height = 195, .caption = "字符串"},
-        {.kind = K::Label, .name = "Label10", .container = "Picture6", .left = 2400, .width = 240,
-         .height = 195, .caption = "HEX"},
         {.kind = K::Frame, .name = "Frame19", .container = "Frame24", .left = 30, .top = 315, .width = 2720,
          .height = 4165, .style = no_border},
     });
@@ -485,7 +479,17 @@ void add_debug_page(Designs& f) {
             {.kind = K::CommandButton, .name = "comSpreadSendCom", .index = i, .container = "Frame19",
              .top = send_row_top[i], .width = 375, .height = 240, .caption = send_row_caption[i]},
         });
+    // The column heads come after the rows' frame, which reaches up under them, so that they lie in front.
     f.insert(f.end(), {
+        {.kind = K::PictureBox, .name = "Picture6", .container = "Frame24", .left = 30, .top = 220,
+         .width = 2720, .height = 195, .style = no_border},
+        {.kind = K::Label, .name = "Label18", .container = "Picture6", .left = 20, .width = 375,
+         .height = 195, .caption = "发送"},
+        {.kind = K::Label, .name = "Label13", .container = "Picture6", .left = 1060, .width = 555,
+         .height = 195, .caption = "字符串"},
+        // Wider than designed (240), which cut the caption.
+        {.kind = K::Label, .name = "Label10", .container = "Picture6", .left = 2390, .width = 330,
+         .height = 195, .caption = "HEX"},
         {.kind = K::PictureBox, .name = "Picture8", .container = "Frame24", .left = 30, .top = 4510,
          .width = 2720, .height = 285, .style = no_border},
         {.kind = K::CommandButton, .name = "comSpreadAutoSend", .container = "Picture8", .width = 1275,
@@ -654,7 +658,7 @@ void add_option_check_page(Designs& f) {
     f.insert(f.end(), {
         {.kind = K::Frame, .name = "Frame4", .container = "Picture1", .left = 65, .top = 30, .width = 5835,
          .height = 3390, .caption = "检查MCU选项", .visible = false},
-        {.kind = K::Label, .name = "LabLock", .index = 0, .container = "Frame4", .left = 810, .top = 135,
+        {.kind = K::Label, .name = "LabLock", .index = 0, .container = "Frame4", .left = 810, .top = 210,
          .width = 4035, .height = 225, .caption = "Only test MCU Option and Firmware Version."},
         {.kind = K::Label, .name = "LabLock", .index = 1, .container = "Frame4", .left = 1305, .top = 540,
          .width = 795, .height = 225, .caption = "Label1", .visible = false},

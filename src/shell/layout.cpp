@@ -1,5 +1,6 @@
 // The window anchors nothing: on every size change its controls are placed again from fixed numbers
 // and the window's outer width W and height H.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -368,11 +369,12 @@ void Shell::layout_debug_page() {
         f24.set_Left(50);
     }
     f24.set_Width(static_cast<double>(w));
-    // 9
+    // 9. The strips keep 30 on both sides: as wide as the panel from Left 30 they would run past it,
+    // and the panel itself already ends past the page, cutting the rows' hex boxes.
     auto &p6 = c("Picture6"), &f19 = c("Frame19"), &p8 = c("Picture8");
     p6.set_Left(30);
     p6.set_Top(texr.Top());
-    p6.set_Width(f24.Width());
+    p6.set_Width(std::max(0.0, f24.Width() - 60));
     f19.set_Left(p6.Left());
     f19.set_Top(p6.Top() + p6.Height() - 100);
     f19.set_Width(p6.Width());
@@ -385,7 +387,7 @@ void Shell::layout_debug_page() {
         auto &btn = c("comSpreadSendCom", i), &txt = c("texSpreadSend", i), &hex = c("cheSpreadHex", i);
         btn.set_Left(0);
         txt.set_Left(btn.Width() - 20);
-        hex.set_Left(f19.Width() - hex0.Width() + 20);
+        hex.set_Left(f19.Width() - hex0.Width());
         txt.set_Width(hex.Left() - btn.Width() + 20);
         hex.ZOrder(0);
         btn.ZOrder(0);

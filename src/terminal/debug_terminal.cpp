@@ -41,7 +41,7 @@ void yield_once(Event_Loop& loop) {
 
 Debug_Terminal::Debug_Terminal(Form& form, System& sys, shell::Shell_Services& shell, Serial_Port& port,
                                serial::Serial_Link& link, catalogue::Device_Catalogue& catalogue,
-                               image::Memory_Images& images)
+                               image::Memory_Images& images, download::Download_Drivers& download)
     : form_(form),
       sys_(sys),
       shell_(shell),
@@ -49,6 +49,7 @@ Debug_Terminal::Debug_Terminal(Form& form, System& sys, shell::Shell_Services& s
       link_(link),
       catalogue_(catalogue),
       images_(images),
+      download_(download),
       texSend(form.get<TextBox>("texSend")),
       texReceive(form.get<TextBox>("texReceive")),
       texSendCycle(form.get<TextBox>("texSendCycle")),
@@ -71,7 +72,9 @@ Debug_Terminal::Debug_Terminal(Form& form, System& sys, shell::Shell_Services& s
       lst_debug1(form.get<ListBox>("lst_debug1")),
       lst_debug2(form.get<ListBox>("lst_debug2")),
       lst_debug3(form.get<ListBox>("lst_debug3")),
-      lst_debug4(form.get<ListBox>("lst_debug4")) {}
+      lst_debug4(form.get<ListBox>("lst_debug4")) {
+    ROM_folder = files::executable_dir();
+}
 
 // ---- port and settings
 
@@ -605,6 +608,7 @@ void Debug_Terminal::wire_events() {
     on("comSpreadAutoSend", -1, [this] { comSpreadAutoSend_Click(); });
     on("comClearCount", -1, [this] { comClearCount_Click(); });
     on("comClearSend", -1, [this] { comClearSend_Click(); });
+    on("comDownSoft_ICE", -1, [this] { comDownSoft_ICE_Click(); });
     chain(texSendCycle.Change, [this] { texSendCycle_Change(); });
     chain(texSpreadSendCycle.Change, [this] { texSpreadSendCycle_Change(); });
     chain(texReceive.KeyPress, [this](int& k) { texReceive_KeyPress(k); });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalogue/device_catalogue.h"
+#include "download/download_drivers.h"
 #include "image/memory_images.h"
 #include "link/serial_link.h"
 #include "platform/controls.h"
@@ -23,7 +24,8 @@ class Debug_Terminal {
 public:
     Debug_Terminal(platform::Form& form, platform::System& sys, shell::Shell_Services& shell,
                    platform::Serial_Port& MSComm1, serial::Serial_Link& link,
-                   catalogue::Device_Catalogue& catalogue, image::Memory_Images& images);
+                   catalogue::Device_Catalogue& catalogue, image::Memory_Images& images,
+                   download::Download_Drivers& download);
 
     // The ring of received bytes and the frame hunt; start-up sets both ring indices to 0.
     Debug_Receiver receiver;
@@ -78,6 +80,12 @@ public:
     void show_debug_xdata();
     void show_debug_EEPROM();
 
+    // Soft-ICE monitor download.
+    void comDownSoft_ICE_Click();
+    bool connect_and_erase();
+    // Where the ROM files are looked for: the program's folder.
+    std::string ROM_folder;
+
     // The controls that set_UI_state does not list follow the state as well.
     void UI_state_changed(int state);
 
@@ -91,6 +99,8 @@ private:
     void show_view(platform::ListBox& list, void (*view)(View_Rows&, std::span<const std::uint8_t>),
                    bool keep_selection);
     bool another_operation_holds_port() const;
+    void soft_ICE_steps();
+    void message(const std::string& text, platform::Buttons buttons = platform::Buttons::ok);
 
     platform::Form& form_;
     platform::System& sys_;
@@ -99,6 +109,7 @@ private:
     serial::Serial_Link& link_;
     catalogue::Device_Catalogue& catalogue_;
     image::Memory_Images& images_;
+    download::Download_Drivers& download_;
 
     platform::TextBox& texSend;
     platform::TextBox& texReceive;
@@ -126,6 +137,7 @@ private:
 
     platform::Ansi_Stream_Decoder decoder_;
     bool display_running_ = false;
+    platform::Answer last_answer_ = platform::Answer::ok;
 };
 
 }  // namespace terminal

@@ -174,6 +174,9 @@ TEST(Board_Session, PlanRows) {
         EXPECT_TRUE(r.says("Download OK. / 下载成功。"));
         r.expect_clean_end();
         EXPECT_EQ(r.stored_ranges(), row.sent);
+        std::size_t packets = 0;
+        for (auto& [first, last] : row.sent) packets += static_cast<std::size_t>(last - first + 1) / 128;
+        EXPECT_EQ(r.board.packets.size(), packets);  // 360 for 0x4000..0xF3FF
         EXPECT_EQ(r.board.stage2_erases, row.stage2 ? 1 : 0);
         EXPECT_EQ(r.commands(0x80, 0xF1), row.stage2 ? 6 : 0);
         auto& e = r.board.eeprom;
@@ -373,6 +376,22 @@ TEST(Board_Session, StopInEachPhase) {
     }
 }
 
+TEST(Board_Session, CloseRequestDuringTheTransfer) {
+    Rig r;
+    r.board.tamper = [&](Board_Kind k, int i, std::vector<std::uint8_t>&) {
+        if (k == Board_Kind::packet && i == 10)
+            r.loop.schedule_at(r.loop.now_ms(), [&] { r.w.form.request_close(); });
+        return true;
+    };
+    r.run();
+    EXPECT_TRUE(r.says("\r\nOperation is stop.\r\n操作被停止."));
+    // The failed packet armed the window's closing timer.
+    EXPECT_TRUE(r.w.link.Timer4.Timer_Enabled());
+    EXPECT_FALSE(r.w.form.unloaded());
+    r.loop.advance(600);
+    EXPECT_TRUE(r.w.form.unloaded());
+}
+
 TEST(Board_Session, StopDuringTheWakeUp) {
     Rig r;
     r.board.silent = true;
@@ -558,6 +577,10 @@ TEST_F(Read_Back, WritesThenReadsAllPages) {
     EXPECT_EQ(r.stored_ranges(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0x0000, 0xFFFF}}));
     EXPECT_EQ(r.board.eeprom[0xFFD0], 0xF1);
     EXPECT_EQ(r.board.eeprom[0xFFD1], 0x08);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(r.board.eeprom[0xFFF0 + i], r.w.options.option_bytes[0][i]) << i;
+        EXPECT_EQ(r.board.eeprom[0xFFE0 + i], r.w.options.option_bytes[0][8 + i]) << i;
+    }
     // The read: 512 pages, the last from 0xFF80; the buffer is what the board holds.
     ASSERT_EQ(r.board.reads.size(), 512u);
     EXPECT_EQ(r.board.reads.back(), 0xFF80);
@@ -606,6 +629,16 @@ TEST_F(Read_Back, Stop) {
     click();
     EXPECT_EQ(static_cast<long>(r.line.written().size()), r.written_at_stop);
     EXPECT_TRUE(r.text().ends_with("\r\n操作被停止."));
+    r.expect_clean_end();
+}
+
+TEST_F(Read_Back, StopDuringTheWriteEndsTheCommand) {
+    r.stop_at(Board_Kind::packet, 20);
+    click();
+    EXPECT_EQ(static_cast<long>(r.line.written().size()), r.written_at_stop);
+    EXPECT_TRUE(r.board.reads.empty());
+    EXPECT_TRUE(r.text().ends_with("\r\nOperation is stop.\r\n操作被停止."));
+    EXPECT_TRUE(r.w.images.AP_file_loaded);
     r.expect_clean_end();
 }
 

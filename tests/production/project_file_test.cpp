@@ -444,6 +444,55 @@ TEST(Project_Open, serial_number_sets_come_back_invalid_with_their_own_number_in
     EXPECT_EQ(r.w.images.AP_buffer.bytes[0x100], 5);
 }
 
+TEST(Project_Open, a_second_open_while_one_decodes_is_ignored) {
+    Rig r;
+    r.write_file("big.VRK", current_file("VER: 1.1\r\n", "END\r\n", std::string(8192, '0'), 0));
+    r.write_file("other.VRK", current_file("VER: 1.1\r\n", "END\r\n", "0102", 3));
+    bool tried = false;
+    int depth = 0;
+    r.loop.schedule_at(r.loop.now_ms(), [&] {
+        depth = r.loop.wait_depth();
+        r.w.production.open_project_file(r.path("other.VRK"));
+        tried = true;
+    });
+    r.w.production.open_project_file(r.path("big.VRK"));
+    EXPECT_TRUE(tried);
+    EXPECT_GE(depth, 1);  // inside the reader's counted wait
+    EXPECT_EQ(r.ctl<TextBox>("texBatchFileName").Text(), r.path("big.VRK"));
+    EXPECT_EQ(r.w.images.AP_buffer.used_end, 4095);
+    // once it is over, another open is taken
+    r.w.production.open_project_file(r.path("other.VRK"));
+    EXPECT_EQ(r.w.images.AP_buffer.used_end, 1);
+}
+
+TEST(Project_Open, reloads_leave_the_project_image_until_a_program_file_is_opened) {
+    Rig r;
+    r.select("VRK36C58RD");
+    r.open_program("p.bin", "\x01\x02");
+    r.write_file("p.VRK", current_file("VER: 1.1\r\n", "END\r\n", "0A0B0C", 0x21));
+    r.open_project("p.VRK");
+    ASSERT_TRUE(r.w.production.project_image_in_use());
+    auto& images = r.w.images;
+    auto image_is = [&](std::vector<std::uint8_t> want) {
+        return std::vector<std::uint8_t>(images.AP_buffer.bytes.begin(),
+                                         images.AP_buffer.bytes.begin() + 3) == want;
+    };
+    r.dialogs.shown.clear();
+    // the reload before a download keeps it and lets the download go on
+    EXPECT_TRUE(images.reload_program_file());
+    // the watcher's restore and load take nothing
+    EXPECT_FALSE(images.restore_last_file_path());
+    EXPECT_FALSE(images.load_file_to_buffer(r.path("p.bin"), images.AP_buffer));
+    EXPECT_TRUE(image_is({0x0A, 0x0B, 0x0C}));
+    EXPECT_TRUE(images.AP_file_loaded);
+    EXPECT_TRUE(r.dialogs.shown.empty());
+    r.ctl("comUnlockOptions").user_click();
+    r.open_program("p.bin", "\x01\x02");
+    EXPECT_FALSE(r.w.production.project_image_in_use());
+    EXPECT_TRUE(images.reload_program_file());
+    EXPECT_TRUE(image_is({0x01, 0x02, 0x00}));
+}
+
 TEST(Project_Lock, lock_unlock_and_the_stop_routine) {
     Rig r;
     r.show_project_page();

@@ -59,7 +59,10 @@ TEST(frmMain_design, every_child_lies_inside_its_container) {
                     s.top + s.height <= box.height)
             << ref(s) << " at " << s.left << "," << s.top << " " << s.width << "x" << s.height << " in "
             << box.name << " " << box.width << "x" << box.height;
-        EXPECT_TRUE(s.width > 0 && s.height > 0) << ref(s);
+        // Text1 only parks the focus and has no size, so that nothing of it shows.
+        if (std::string(s.name) != "Text1") {
+            EXPECT_TRUE(s.width > 0 && s.height > 0) << ref(s);
+        }
     }
 }
 

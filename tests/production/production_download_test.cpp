@@ -1,0 +1,180 @@
+// The production tools with the download command against the simulated boot loader: a project's
+// set-up and image, serial numbers over a repeat run, the user command in front of a download.
+#include <gtest/gtest.h>
+
+#include "download/chip_rig.h"
+#include "sim/pty_pair.h"
+#include "sim/sim_chip_lines.h"
+
+using namespace download_test;
+using platform::CheckBox;
+using platform::OptionButton;
+using platform::TextBox;
+
+namespace {
+
+// Program image field: HEX, two bytes ending at 0x0FFF.
+void serial_panel(Chip_Rig& r, const char* count, const char* next) {
+    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0FFF");
+    r.ctl<TextBox>("texAuto_Increase", 1).set_Text(count);
+    r.ctl<TextBox>("texAuto_Increase", 2).set_Text(next);
+    r.ctl<OptionButton>("optAuto_Increase", 0).set_Value(true);
+    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
+}
+
+std::string project_path(Chip_Rig& r, const char* name) {
+    return (r.dir / name).string();
+}
+
+TEST(Production_Download, a_project_downloads_its_own_image_and_set_up) {
+    Chip_Rig r("project", 0);
+    const Bytes image = pattern(1000, 3);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    serial_panel(r, "2", "300");
+    r.dialogs.files.push_back(project_path(r, "a.VRK"));
+    r.w.production.comSaveBatchFile_Click();
+    // another program opened since; it is the one a reload would read
+    r.open_program(r.write_hex("b.hex", 0, pattern(300, 9)));
+    r.ctl<CheckBox>("cekReloadFile").set_Value(1);
+    r.dialogs.shown.clear();
+    r.w.production.open_project_file(project_path(r, "a.VRK"));
+    ASSERT_EQ(r.state(), 2);
+    r.dialogs.shown.clear();
+    r.download();
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    EXPECT_TRUE(r.flash_holds(0, image));
+    // the restored number went into the restored image, then advanced for the next chip
+    EXPECT_TRUE(r.flash_holds(0x0FFE, Bytes{0x01, 0x2C}));
+    EXPECT_EQ(r.ctl<TextBox>("texAuto_Increase", 2).Text(), "000301");
+    EXPECT_EQ(r.store.get(shell::app_title, "Auto_Increase", "next_value", ""), "000301");
+    EXPECT_EQ(r.state(), 2);  // locked again by the stop at the end
+    EXPECT_TRUE(r.dialogs.shown.empty());
+}
+
+// Runs a repeat download and records the serial field of every chip when its session ends.
+std::vector<Bytes> repeat_run(Chip_Rig& r, int chips) {
+    std::vector<Bytes> fields;
+    std::function<void()> poll = [&] {
+        if (r.chip.sessions_ended > static_cast<int>(fields.size()))
+            fields.push_back(Bytes(r.chip.flash.begin() + 0x0FFE, r.chip.flash.begin() + 0x1000));
+        if (static_cast<int>(fields.size()) >= chips) {
+            r.press("comStop_Download");
+            return;
+        }
+        r.at(r.loop.now_ms() + 5, poll);
+    };
+    r.at(r.loop.now_ms() + 5, poll);
+    r.press("comDownload", 1);
+    // a run that ended by itself right after its last chip
+    if (r.chip.sessions_ended > static_cast<int>(fields.size()))
+        fields.push_back(Bytes(r.chip.flash.begin() + 0x0FFE, r.chip.flash.begin() + 0x1000));
+    return fields;
+}
+
+TEST(Production_Download, a_repeat_run_gives_each_chip_the_next_number) {
+    Chip_Rig r("repeat", 0);
+    r.chip.power_cycle_after_ms = 500;
+    r.open_program(r.write_hex("a.hex", 0, pattern(600, 1)));
+    serial_panel(r, "2", "41");
+    const auto fields = repeat_run(r, 2);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0], (Bytes{0x00, 41}));
+    EXPECT_EQ(fields[1], (Bytes{0x00, 42}));
+    EXPECT_EQ(r.store.get(shell::app_title, "Auto_Increase", "next_value", ""), "000043");
+    EXPECT_TRUE(r.w.images.AP_auto_increase.valid);
+}
+
+TEST(Production_Download, an_overflow_ends_the_repeat_run_and_the_next_click_refuses) {
+    Chip_Rig r("overflow", 0);
+    r.chip.power_cycle_after_ms = 500;
+    r.open_program(r.write_hex("a.hex", 0, pattern(600, 1)));
+    serial_panel(r, "1", "254");
+    const auto fields = repeat_run(r, 3);
+    // chips 1 and 2 got 254 and 255; 256 does not fit and no chip gets 255 twice
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0][1], 254);
+    EXPECT_EQ(fields[1][1], 255);
+    EXPECT_EQ(r.chip.sessions_ended, 2);
+    ASSERT_FALSE(r.dialogs.shown.empty());
+    EXPECT_EQ(r.dialogs.shown.back().text, "自动增量字节数太小");
+    EXPECT_FALSE(r.w.images.AP_auto_increase.valid);
+    EXPECT_EQ(r.state(), 0);
+
+    r.line.clear_written();
+    r.dialogs.shown.clear();
+    r.download();
+    ASSERT_EQ(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.dialogs.shown[0].text, "自动增量字节数太小");
+    EXPECT_TRUE(r.line.written().empty());
+    EXPECT_EQ(r.state(), 0);
+}
+
+// A running application that listens at its own settings for the command and, a second after it,
+// restarts into the boot loader.
+struct Application : platform::Test_Line::Peer {
+    platform::Test_Line& line;
+    platform::Event_Loop& loop;
+    platform::Test_Line::Peer& boot;
+    Bytes command;
+    platform::Line_Settings own{38400, 'n', 8, platform::Stop_Bits::one};
+    Bytes got;
+    bool in_boot_loader = false;
+    std::int64_t restart_at = -1;
+    Application(platform::Test_Line& l, platform::Event_Loop& lp, platform::Test_Line::Peer& b, Bytes c)
+        : line(l), loop(lp), boot(b), command(std::move(c)) {
+        line.attach(this);
+    }
+    void on_bytes(platform::Test_Line& l, std::span<const std::uint8_t> bytes,
+                  const platform::Line_Settings& s) override {
+        if (in_boot_loader) return boot.on_bytes(l, bytes, s);
+        if (!(s == own)) return;  // garbled at another rate or format
+        got.insert(got.end(), bytes.begin(), bytes.end());
+        if (got.size() >= command.size() &&
+            std::equal(command.begin(), command.end(), got.end() - command.size()) && restart_at < 0) {
+            restart_at = loop.now_ms() + 1000;
+            loop.schedule_at(restart_at, [this] { in_boot_loader = true; });
+        }
+    }
+};
+
+TEST(Production_Download, the_user_command_restarts_the_application_and_the_download_completes) {
+    Chip_Rig r("user", 0);
+    const Bytes image = pattern(800, 4);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    Application app(
+        r.line, r.loop, r.wire,
+        {0x12, 0x34, 0x56, 0x78, 0x90, 0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56, 0x78, 0x90, 0xAB, 0xCD, 0xEF});
+    r.press("comSendUserCode");
+    EXPECT_EQ(app.got, app.command);
+    EXPECT_TRUE(app.in_boot_loader);
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    EXPECT_TRUE(r.flash_holds(0, image));
+    EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Production_Download, the_user_command_over_a_pseudo_terminal) {
+    sim::Pty_Pair pty;
+    ASSERT_TRUE(pty.ok()) << pty.error();
+    sim::Temp_Store store;
+    platform::Real_Event_Loop loop;
+    platform::Scripted_Dialogs dialogs;
+    platform::Counting_Beeper beeper;
+    platform::System sys{loop, store, dialogs, beeper};
+    store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
+    platform::Serial_Port port(store, shell::app_title);
+    app::Main_Window w(sys, port);
+    w.load();
+    w.form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
+    w.form.get<platform::ComboBox>("cobUserCodeBaud").set_ListIndex(4);  // 19200
+    w.images.AP_file_loaded = true;
+    int downloads = 0;
+    w.production.comDownload_Click = [&](int) { ++downloads; };
+    w.form.get<TextBox>("txtUserCode").set_Text("A5 5A 01");
+    w.production.comSendUserCode_Click();
+    EXPECT_EQ(pty.read_master(3, 2000), (Bytes{0xA5, 0x5A, 0x01}));
+    EXPECT_EQ(sim::pty_output_baud(pty.master_fd()), 19200);
+    EXPECT_EQ(downloads, 1);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
