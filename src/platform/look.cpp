@@ -97,9 +97,6 @@ void apply_window_look() {
                    QStringLiteral("Noto Sans SC")});
     // 11 pixels: every caption and list item then fits the designed geometry.
     f.setPixelSize(11);
-    // Unhinted glyphs: the same advances and nearly the same look, and no glyph outline analysis,
-    // which took a fifth of the start-up for the window's many Chinese captions.
-    f.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(f);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setStyle(new Window_Style(QApplication::style()->name()));
