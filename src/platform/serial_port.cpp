@@ -299,7 +299,9 @@ void Qt_Serial_Backend::close() {
         if (p.bytesToWrite() > 0) p.flush();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    p.clear(QSerialPort::Output);
+    // Only what is still queued is dropped: on a pseudo-terminal the queue always reads empty, and a
+    // flush would discard bytes the other end has not read yet (the last frame before a close).
+    if (p.bytesToWrite() > 0 || impl_->driver_queue() > 0) p.clear(QSerialPort::Output);
     p.close();
     p.clearError();
 }

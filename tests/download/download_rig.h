@@ -89,8 +89,16 @@ struct Rig {
         return w.form.get<T>(name, index);
     }
     void pick(const std::string& model) {
-        ctl("Command3").user_click();
-        ctl<platform::TreeView>("TreeViewDevice").user_click_node(model);
+        auto& tree = ctl<platform::TreeView>("TreeViewDevice");
+        if (tree.has_node(model)) {
+            ctl("Command3").user_click();
+            tree.user_click_node(model);
+        } else {
+            // Not in the tree (family 6): chosen by name, as a project file does.
+            ctl<platform::TextBox>("txtDevice").set_Text(model);
+            w.catalogue.apply_selected_MCU();
+            w.options.layout_option_panel();
+        }
         loop.advance(600);
     }
     std::filesystem::path write_hex(const std::string& file, std::uint32_t address, const Bytes& data) {

@@ -1,6 +1,11 @@
 #include "sim/sim_isp_demo.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <memory>
+
+#include "sim/sim_chip_lines.h"
 
 namespace sim {
 
@@ -46,11 +51,15 @@ void ISP_Demo_App::on_bytes(platform::Test_Line&, std::span<const std::uint8_t> 
     receive(bytes, settings);
 }
 
+bool ISP_Demo_App::same_format(const platform::Line_Settings& a, const platform::Line_Settings& b) const {
+    return rate_only ? a.baud == b.baud : a == b;
+}
+
 void ISP_Demo_App::receive(std::span<const std::uint8_t> bytes, const platform::Line_Settings& settings) {
     settings_seen.push_back(settings);
     if (!in_download_routine) {
         // The running application listens for the user command at its own settings.
-        if (user_command.empty() || !(settings == app_settings)) return;
+        if (user_command.empty() || !same_format(settings, app_settings)) return;
         for (auto b : bytes) {
             user_rx_.push_back(b);
             if (user_rx_.size() > user_command.size()) user_rx_.erase(user_rx_.begin());
@@ -63,7 +72,7 @@ void ISP_Demo_App::receive(std::span<const std::uint8_t> bytes, const platform::
         }
         return;
     }
-    if (!(settings == download_settings)) {
+    if (!same_format(settings, download_settings)) {
         rx_.clear();
         return;
     }
@@ -141,6 +150,58 @@ void ISP_Demo_App::answer(std::uint8_t command, Bytes payload, int delay_ms) {
     Bytes f = DEMO_reply(command, payload);
     if (corrupt_reply == k) f[f.size() - 2] ^= 0x01;
     send(std::move(f), delay_ms);
+}
+
+Pty_Demo_App::Pty_Demo_App(Pty_Pair& pair, ISP_Demo_App& app) : pair_(pair), app_(app) {
+    app_.rate_only = true;
+    app_.send = [this](Bytes bytes, int delay_ms) { due_.emplace(now_ms() + delay_ms, std::move(bytes)); };
+}
+
+Pty_Demo_App::~Pty_Demo_App() {
+    stop();
+    app_.send = nullptr;
+}
+
+void Pty_Demo_App::start() {
+    if (running_) return;
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+}
+
+void Pty_Demo_App::stop() {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+}
+
+void Pty_Demo_App::with_app(const std::function<void(ISP_Demo_App&)>& fn) {
+    std::lock_guard lock(mutex_);
+    fn(app_);
+}
+
+std::int64_t Pty_Demo_App::now_ms() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+        .count();
+}
+
+void Pty_Demo_App::run() {
+    while (running_) {
+        {
+            std::lock_guard lock(mutex_);
+            while (!due_.empty() && due_.begin()->first <= now_ms()) {
+                pair_.write_master(due_.begin()->second);
+                due_.erase(due_.begin());
+            }
+        }
+        pollfd p{pair_.master_fd(), POLLIN, 0};
+        if (::poll(&p, 1, 1) <= 0 || !(p.revents & POLLIN)) continue;
+        std::uint8_t buf[512];
+        const ssize_t n = ::read(pair_.master_fd(), buf, sizeof buf);
+        if (n <= 0) continue;
+        std::lock_guard lock(mutex_);
+        platform::Line_Settings s;
+        s.baud = static_cast<int>(pty_output_baud(pair_.master_fd()));
+        app_.receive(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), s);
+    }
 }
 
 }  // namespace sim

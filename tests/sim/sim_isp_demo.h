@@ -6,15 +6,21 @@
 // frame of a repeated block; both write the data, ANDed into the flash), B1 run the application
 // once the host lets go (no answer). With a user command set, the application first
 // waits for that byte sequence at its application settings before its download routine listens.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/serial_port.h"
 #include "platform/test_line.h"
+#include "sim/pty_pair.h"
 
 namespace sim {
 
@@ -30,6 +36,8 @@ public:
     // from the start.
     std::vector<std::uint8_t> user_command;
     platform::Line_Settings app_settings{9600, 'n', 8, platform::Stop_Bits::one};
+    // On a pseudo-terminal only the rate can be read: the format is not compared then.
+    bool rate_only = false;
     // Time the chip takes per command before its answer starts (ms).
     int erase_ms = 50;
     int program_ms = 2;
@@ -63,6 +71,7 @@ public:
                   const platform::Line_Settings& settings) override;
 
 private:
+    bool same_format(const platform::Line_Settings& a, const platform::Line_Settings& b) const;
     void frame_done();
     void answer(std::uint8_t command, std::vector<std::uint8_t> payload, int delay_ms);
     std::vector<std::uint8_t> rx_;
@@ -71,5 +80,28 @@ private:
 
 // The 16-bit sum frame the application answers with: 5A A5 LL LL, command, payload, SH SL, 16.
 std::vector<std::uint8_t> DEMO_reply(std::uint8_t command, std::span<const std::uint8_t> payload);
+
+// The application on the master side of a pseudo-terminal, in a thread of its own; it reads the
+// host's rate with TCGETS2.
+class Pty_Demo_App {
+public:
+    Pty_Demo_App(Pty_Pair& pair, ISP_Demo_App& app);
+    ~Pty_Demo_App();
+    void start();
+    void stop();
+    // Runs fn with the application, while its thread holds still.
+    void with_app(const std::function<void(ISP_Demo_App&)>& fn);
+
+private:
+    void run();
+    std::int64_t now_ms() const;
+    Pty_Pair& pair_;
+    ISP_Demo_App& app_;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::recursive_mutex mutex_;
+    std::multimap<std::int64_t, std::vector<std::uint8_t>> due_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 }  // namespace sim
