@@ -493,6 +493,28 @@ TEST(Project_Open, reloads_leave_the_project_image_until_a_program_file_is_opene
     EXPECT_TRUE(image_is({0x01, 0x02, 0x00}));
 }
 
+TEST(Project_Open, chinese_paths_in_the_code_page_and_a_project_chosen_as_a_program_file) {
+    Rig r;
+    std::filesystem::create_directories(r.path("产品"));
+    r.select("VRK36C58RD");
+    r.open_program("产品/p.bin", "\x01\x02");
+    r.save_project("产品/a.VRK");
+    const std::string raw = r.read_file(r.path("产品/a.VRK"));
+    // GBK: 产 = B2 FA, 品 = C6 B7
+    EXPECT_NE(raw.find("File_Name: File Buffer: " + r.folder() + "/\xB2\xFA\xC6\xB7/p.bin\r\n"),
+              std::string::npos);
+    r.ctl("comUnlockOptions").user_click();
+    r.open_program("q.bin", "\x05");
+    // chosen in the program file's dialog, a project is opened as a project
+    r.dialogs.files.push_back(r.path("产品/a.VRK"));
+    r.ctl("comLoadFile").user_click();
+    auto& tabs = r.ctl<TabStrip>("TabStrip2");
+    EXPECT_EQ(tabs.tab_key(tabs.selected_index()), "Batch_quantity");
+    EXPECT_EQ(r.ctl("Frame7").Caption(), "File Buffer: " + r.path("产品/p.bin"));
+    EXPECT_EQ(r.w.images.AP_buffer.bytes[1], 0x02);
+    EXPECT_EQ(r.w.shell.UI_state(), 2);
+}
+
 TEST(Project_Lock, lock_unlock_and_the_stop_routine) {
     Rig r;
     r.show_project_page();
