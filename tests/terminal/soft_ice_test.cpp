@@ -62,8 +62,14 @@ TEST_F(Soft_ICE_Test, programs_both_ranges_and_leaves_no_program_file) {
     r.w.images.file_path = "/some/program.hex";
     r.w.images.AP_file_loaded = true;
     ASSERT_TRUE(r.ctl("comDownSoft_ICE").Enabled());
+    // an automatic send that runs meanwhile skips its ticks while the download holds the port
+    r.ctl<OptionButton>("optHexSend", 0).set_Value(true);
+    r.ctl<TextBox>("texSend").set_Text("ZZ");
+    r.ctl<TextBox>("texSendCycle").set_Text("100");
+    r.t().comAutoSend_Click();
     answer({Answer::yes, Answer::yes});
     r.t().comDownSoft_ICE_Click();
+    EXPECT_EQ(r.t().debug_send_total, 0);
 
     ASSERT_EQ(r.dialogs.shown.size(), 3u);
     EXPECT_EQ(r.dialogs.shown[0].default_button, 2);
@@ -83,6 +89,10 @@ TEST_F(Soft_ICE_Test, programs_both_ranges_and_leaves_no_program_file) {
     EXPECT_FALSE(r.w.images.AP_file_loaded);
     EXPECT_EQ(r.w.images.file_path, "/some/program.hex");
     EXPECT_EQ(r.w.shell.UI_state(), 0);
+    // and goes on afterwards
+    r.loop.advance(150);
+    EXPECT_EQ(r.t().debug_send_total, 2);
+    EXPECT_TRUE(r.is_open());
 }
 
 TEST_F(Soft_ICE_Test, missing_short_or_declined_changes_nothing) {
@@ -116,6 +126,17 @@ TEST_F(Soft_ICE_Test, missing_short_or_declined_changes_nothing) {
     }
     // the terminal's port was closed all the same
     EXPECT_FALSE(r.is_open());
+}
+
+TEST_F(Soft_ICE_Test, an_old_boot_loader_is_programmed_without_an_erase) {
+    write("VRK2000.rom", common);
+    write("VRK516_2003.ROM", model);
+    chip.model.version = 0x02;  // 0.2
+    answer({Answer::yes, Answer::yes});
+    r.t().comDownSoft_ICE_Click();
+    EXPECT_EQ(chip.erases, 0);
+    EXPECT_EQ(chip.sessions_ended, 1);
+    EXPECT_EQ(r.last_box_text(), "Download Soft_ICE is succeed.\r\nChinese:下载 Soft_ICE 成功。");
 }
 
 TEST_F(Soft_ICE_Test, second_variant_and_refused_without_a_ROM_file) {

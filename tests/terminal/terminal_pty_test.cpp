@@ -2,10 +2,16 @@
 // and the test on its master side. Every wait is bounded; nothing is asserted about durations.
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/main_window.h"
 #include "sim/pty_pair.h"
+#include "sim/sim_chip_lines.h"
 #include "sim/sim_debug_monitor.h"
+#include "sim/sim_download.h"
 #include "sim/temp_store.h"
 
 using namespace platform;
@@ -70,6 +76,53 @@ TEST_F(Terminal_Pty, open_send_receive_and_answer_a_monitor_frame) {
     EXPECT_EQ(pty.read_master(4, 2000), (Bytes{0xFE, 0xAA, 0x50, 0xFA}));
     EXPECT_EQ(w->form.get<ListBox>("lst_debug1").List(0), "E0H  ACC         15H   21");
     EXPECT_EQ(w->form.get<TextBox>("texReceive").Text().substr(0, 9), "68 69 20 ");
+}
+
+TEST_F(Terminal_Pty, soft_ICE_end_to_end_against_the_simulated_chip) {
+    auto dir = std::filesystem::temp_directory_path() / ("soft_ice_pty_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Bytes common(384), model(4096);
+    for (std::size_t i = 0; i < model.size(); ++i) model[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    for (std::size_t i = 0; i < common.size(); ++i) common[i] = static_cast<std::uint8_t>(i * 3 + 2);
+    std::ofstream(dir / "VRK2000.rom", std::ios::binary)
+        .write(reinterpret_cast<const char*>(common.data()), static_cast<std::streamsize>(common.size()));
+    std::ofstream(dir / "VRK58_2003.ROM", std::ios::binary)
+        .write(reinterpret_cast<const char*>(model.data()), static_cast<std::streamsize>(model.size()));
+    t().ROM_folder = dir.string();
+    w->form.get<Control>("txtDevice").set_Caption("VRK36C58RD");
+    w->catalogue.apply_selected_MCU();
+    w->form.get<ComboBox>("cobBaudMin").set_Text("9600");
+
+    sim::Download_Chip chip;
+    chip.model.letter = 'A';
+    chip.model.version = 0x36;
+    chip.model.ID_1 = 0xFF;
+    chip.model.handshake_length = 25;
+    chip.AP_end = 0x7FFF;
+    sim::Pty_Chip runner(pty, chip);
+    runner.start();
+
+    // declined: nothing reaches the chip
+    dialogs.answers = {Answer::yes, Answer::no};
+    t().comDownSoft_ICE_Click();
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+
+    dialogs.shown.clear();
+    dialogs.answers = {Answer::yes, Answer::yes};
+    // A safety net only: a run that hangs ends with a stop.
+    auto h = loop.schedule_at(loop.now_ms() + 60'000, [this] { w->download.comStop_Download_Click(); });
+    t().comDownSoft_ICE_Click();
+    loop.cancel(h);
+    runner.stop();
+    std::filesystem::remove_all(dir);
+
+    ASSERT_EQ(dialogs.shown.size(), 3u) << w->form.get<TextBox>("textMsg").Text();
+    EXPECT_EQ(dialogs.shown[2].text, "Download Soft_ICE is succeed.\r\nChinese:下载 Soft_ICE 成功。");
+    Bytes image = terminal::soft_ICE_image(common, model, false, 0x12001);
+    EXPECT_TRUE(std::equal(image.begin() + 0x2000, image.begin() + 0x3400, chip.flash.begin() + 0x2000));
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + 0x280, chip.flash.begin()));
+    EXPECT_EQ(chip.erases, 1);
+    EXPECT_FALSE(w->images.AP_file_loaded);
 }
 
 }  // namespace
