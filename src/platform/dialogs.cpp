@@ -77,9 +77,14 @@ QString start_path(const File_Dialog& d) {
     return dir + QLatin1Char('/') + QString::fromStdString(d.file_name);
 }
 
-}  // namespace
-
-namespace {
+// A colon that starts a long word (a HEX record in a message) stays joined to it: the box would break
+// the line after the colon and leave it on a line of its own.
+QString shown_text(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    for (qsizetype i = t.size() - 2; i >= 0; --i)
+        if (t[i] == QLatin1Char(':') && !t[i + 1].isSpace()) t.insert(i + 1, QChar(0x2060));
+    return t;
+}
 
 // Columns line up by blanks only where a CJK character is exactly two blanks wide: a dual-width
 // face first, the window's fixed-pitch CJK face otherwise.
@@ -118,7 +123,11 @@ Answer Qt_Dialogs::message_box(const Message_Box& m) {
     if (m.monospace && m.buttons == Buttons::ok) return monospace_page(m);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(m.title));
-    box.setText(QString::fromStdString(m.text));
+    box.setText(shown_text(m.text));
+    if (m.monospace) {
+        box.setFont(page_face());
+        box.setTextFormat(Qt::PlainText);
+    }
     switch (m.icon) {
         case Icon::none:
             box.setIcon(QMessageBox::NoIcon);
