@@ -13,9 +13,16 @@ std::uint8_t sum_byte(std::span<const std::uint8_t> bytes, std::size_t first, st
 Bytes host_frame(std::uint8_t command, std::span<const std::uint8_t> payload, bool crc) {
     const std::size_t n = payload.size();
     const std::size_t L = n + (crc ? 7 : 6);
-    Bytes f = {0x46,   0xB9, 0x6A, static_cast<std::uint8_t>(L >> 8), static_cast<std::uint8_t>(L & 0xFF),
-               command};
-    f.insert(f.end(), payload.begin(), payload.end());
+    // Built byte by byte: an initialiser list followed by insert draws false bounds warnings.
+    Bytes f;
+    f.reserve(L + 2);
+    f.push_back(0x46);
+    f.push_back(0xB9);
+    f.push_back(0x6A);
+    f.push_back(static_cast<std::uint8_t>(L >> 8));
+    f.push_back(static_cast<std::uint8_t>(L & 0xFF));
+    f.push_back(command);
+    for (std::uint8_t b : payload) f.push_back(b);
     if (crc) {
         auto c = GetCRC16(f, 2, n + 4);
         f.push_back(c[0]);

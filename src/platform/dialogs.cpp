@@ -73,12 +73,21 @@ QString start_path(const File_Dialog& d) {
     return dir + QLatin1Char('/') + QString::fromStdString(d.file_name);
 }
 
+// A colon that starts a long word (a HEX record in a message) stays joined to it: the box would break
+// the line after the colon and leave it on a line of its own.
+QString shown_text(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    for (qsizetype i = t.size() - 2; i >= 0; --i)
+        if (t[i] == QLatin1Char(':') && !t[i + 1].isSpace()) t.insert(i + 1, QChar(0x2060));
+    return t;
+}
+
 }  // namespace
 
 Answer Qt_Dialogs::message_box(const Message_Box& m) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(m.title));
-    box.setText(QString::fromStdString(m.text));
+    box.setText(shown_text(m.text));
     if (m.monospace) {
         QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         for (const char* face : {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "Sarasa Mono SC"}) {

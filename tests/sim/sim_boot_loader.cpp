@@ -68,6 +68,7 @@ void Sim_Boot_Loader::power_cycle() {
 
 void Sim_Boot_Loader::on_bytes(std::span<const std::uint8_t> bytes, long host_baud, bool eight_n) {
     if (faults.silent || !line_) return;
+    bytes_from_host[host_baud] += bytes.size();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t b = bytes[i];
         // The sync is measured at whatever rate the host runs: the chip takes that rate.
@@ -276,8 +277,13 @@ void Sim_Boot_Loader::answer_sync(long host_baud, bool TL) {
 
 int Sim_Boot_Loader::reply(std::uint8_t status, const Bytes& data, int delay_ms) {
     const std::size_t L = data.size() + 6;
-    Bytes f = {0x68, static_cast<std::uint8_t>(L >> 8), static_cast<std::uint8_t>(L & 0xFF), status};
-    f.insert(f.end(), data.begin(), data.end());
+    Bytes f;
+    f.reserve(L);
+    f.push_back(0x68);
+    f.push_back(static_cast<std::uint8_t>(L >> 8));
+    f.push_back(static_cast<std::uint8_t>(L & 0xFF));
+    f.push_back(status);
+    for (std::uint8_t b : data) f.push_back(b);
     f.push_back(low_sum(f, 0, f.size()));
     f.push_back(0x16);
     return send_frame(f, delay_ms);
@@ -287,6 +293,7 @@ int Sim_Boot_Loader::send_frame(const Bytes& frame, int delay_ms) {
     const int k = ++replies_sent;
     if (!line_) return k;
     last_send_at_ = line_->now_ms() + rx_wire_ms_ + delay_ms + faults.slow_ms;
+    chip_delay_ms += delay_ms + faults.slow_ms;
     if (faults.drop_reply.contains(k)) return k;
     Bytes out = {0x46, 0xB9};
     out.insert(out.end(), frame.begin(), frame.end());
@@ -302,6 +309,7 @@ int Sim_Boot_Loader::send_frame(const Bytes& frame, int delay_ms) {
             return;
         }
         if (chip_baud != rate) return;
+        bytes_to_host[rate] += out.size();
         if (host_hears_chip(new_rate)) {
             line_->send(out);
         } else {

@@ -123,6 +123,11 @@ public:
     std::vector<Host_Frame> commands;
     // The rates the chip moved to: the sync's, every tested candidate, the switch.
     std::vector<long> rate_changes;
+    // Bytes the host wrote, by the host's rate, and bytes the chip sent, by its rate; the time the
+    // chip itself took before its replies (for the benchmark's account of a connect).
+    std::map<long, std::size_t> bytes_from_host;
+    std::map<long, std::size_t> bytes_to_host;
+    std::int64_t chip_delay_ms = 0;
 
 protected:
     Line* line() const { return line_; }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace sim {
@@ -71,7 +72,14 @@ void Pty_Chip::sample_baud() {
 }
 
 void Pty_Chip::send(const Bytes& bytes) {
-    if (!hung_up_) pair_.write_master(bytes);
+    if (hung_up_) return;
+    const double byte_ms = baud_ > 0 ? 10'000.0 / static_cast<double>(baud_) : 0;
+    double t = std::max(static_cast<double>(now_ms()), tx_free_ms_);
+    for (std::uint8_t b : bytes) {
+        t += byte_ms;
+        tx_.emplace_back(t, b);
+    }
+    tx_free_ms_ = t;
 }
 
 void Pty_Chip::schedule(std::int64_t at_ms, std::function<void()> fn) {
@@ -95,6 +103,12 @@ void Pty_Chip::run() {
                 fn();
                 if (hung_up_) return;
             }
+            Bytes out;
+            while (!tx_.empty() && tx_.front().first <= static_cast<double>(now_ms())) {
+                out.push_back(tx_.front().second);
+                tx_.pop_front();
+            }
+            if (!out.empty()) pair_.write_master(out);
         }
         // A millisecond at most between looks at the host's rate and the chip's own timers.
         pollfd p{pair_.master_fd(), POLLIN, 0};

@@ -3,6 +3,7 @@
 // side of a pseudo-terminal in a thread of its own, where it reads the host's rate with TCGETS2.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,9 @@ private:
     std::atomic<bool> running_{false};
     std::recursive_mutex mutex_;
     std::multimap<std::int64_t, std::function<void()>> due_;
+    // What the chip sends goes out at the wire time of the host's rate, as a UART would give it.
+    std::deque<std::pair<double, std::uint8_t>> tx_;
+    double tx_free_ms_ = 0;
     long baud_ = 0;
     std::int64_t baud_since_ = 0;
     bool hung_up_ = false;
