@@ -1,67 +1,21 @@
-// Start-up time of the tool against a minimal Qt Widgets window (one label) on the same display:
-// from process start to the end of the window's load handler, to the first paint event of the
-// window, and to the end of that first paint pass (every visible control drawn). Without arguments it starts
-// itself alternately in both modes, 11 times each, and prints the medians and their ratio. Run it under Xvfb
-// (or the offscreen platform). "--window" or "--minimal" measures one start.
-#include <time.h>
+// Start-up time of the tool against a minimal Qt Widgets window (one label, startup_minimal) on the
+// same display: from process start to the end of the window's load handler, to the first paint event
+// of the window, and to the end of that first paint pass (every visible control drawn). Without
+// arguments it starts both alternately, 11 times each, and prints the medians and their ratios. Run
+// it under Xvfb (or the offscreen platform). "--window" measures one start of the tool.
 #include <unistd.h>
 
 #include <QApplication>
-#include <QLabel>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/look.h"
 #include "scratch_window.h"
+#include "start_clock.h"
 
 namespace {
-// Milliseconds since the process started, from the kernel's record of its start.
-double ms_since_process_start() {
-    std::ifstream stat("/proc/self/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(all.substr(all.rfind(')') + 2));
-    std::string f;
-    for (int i = 3; i <= 22; ++i) fields >> f;  // field 22: start time in clock ticks after boot
-    double start_s = std::stod(f) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return (now.tv_sec + now.tv_nsec / 1e9 - start_s) * 1000.0;
-}
-
-// Called from the first paint event of the top-level window; what it posts runs once the paint pass
-// over the whole window has finished.
-void first_paint(double loaded) {
-    double first = ms_since_process_start();
-    QTimer::singleShot(0, [loaded, first] {
-        std::printf("%.1f %.1f %.1f\n", loaded, first, ms_since_process_start());
-        QApplication::quit();
-    });
-}
-
-struct First_Paint : QObject {
-    bool seen = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !seen) {
-            seen = true;
-            first_paint(0);
-        }
-        return false;
-    }
-};
-
-int minimal(int argc, char** argv) {
-    QApplication qt(argc, argv);
-    QLabel label(QStringLiteral("Hello"));
-    First_Paint watch;
-    label.installEventFilter(&watch);
-    label.show();
-    return qt.exec();
-}
 
 int window(int argc, char** argv) {
     QApplication qt(argc, argv);
@@ -81,16 +35,16 @@ int window(int argc, char** argv) {
 }
 
 struct Start {
-    double loaded = 0, first_paint = 0, painted = 0;
+    double loaded = 0, first_paint = 0, painted = 0, cpu = 0;
 };
 
-// Runs this program once in the given mode; false when it printed nothing.
-bool run(const std::string& self, const char* mode, Start& s) {
-    FILE* p = popen(("'" + self + "' " + mode + " 2>/dev/null").c_str(), "r");
+// Runs the program once; false when it printed nothing.
+bool run(const std::string& program, const char* args, Start& s) {
+    FILE* p = popen(("'" + program + "' " + args + " 2>/dev/null").c_str(), "r");
     if (!p) return false;
-    int n = std::fscanf(p, "%lf %lf %lf", &s.loaded, &s.first_paint, &s.painted);
+    int n = std::fscanf(p, "%lf %lf %lf %lf", &s.loaded, &s.first_paint, &s.painted, &s.cpu);
     pclose(p);
-    return n == 3;
+    return n == 4;
 }
 
 double median(std::vector<double> v) {
@@ -101,31 +55,36 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--minimal") return minimal(argc, argv);
     if (mode == "--window") return window(argc, argv);
 
     char self[4096];
     ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
     if (len <= 0) return 1;
     self[len] = 0;
+    // The minimal window is a program of its own beside this one, linked with Qt Widgets alone.
+    std::string minimal = self;
+    minimal = minimal.substr(0, minimal.rfind('/') + 1) + "startup_minimal";
     const int runs = 11;
-    std::vector<double> m_first, m_painted, loaded, first, painted;
+    std::vector<double> m_first, m_painted, m_cpu, loaded, first, painted, cpu;
     for (int i = 0; i < runs; ++i) {
         Start s;
-        if (!run(self, "--minimal", s)) return 1;
+        if (!run(minimal, "", s)) return 1;
         m_first.push_back(s.first_paint);
         m_painted.push_back(s.painted);
+        m_cpu.push_back(s.cpu);
         if (!run(self, "--window", s)) return 1;
         loaded.push_back(s.loaded);
         first.push_back(s.first_paint);
         painted.push_back(s.painted);
+        cpu.push_back(s.cpu);
     }
     std::printf("medians of %d starts each, taken alternately; ms after process start\n", runs);
-    std::printf("%-34s %10s %12s %14s\n", "", "load done", "first paint", "window drawn");
-    std::printf("%-34s %10s %12.0f %14.0f\n", "minimal Qt Widgets window (label)", "-", median(m_first),
-                median(m_painted));
-    std::printf("%-34s %10.0f %12.0f %14.0f\n", "the tool", median(loaded), median(first), median(painted));
-    std::printf("%-34s %10s %11.2fx %13.2fx\n", "ratio", "", median(first) / median(m_first),
-                median(painted) / median(m_painted));
+    std::printf("%-34s %10s %12s %14s %12s\n", "", "load done", "first paint", "window drawn", "CPU used");
+    std::printf("%-34s %10s %12.0f %14.0f %12.0f\n", "minimal Qt Widgets window (label)", "-",
+                median(m_first), median(m_painted), median(m_cpu));
+    std::printf("%-34s %10.0f %12.0f %14.0f %12.0f\n", "the tool", median(loaded), median(first),
+                median(painted), median(cpu));
+    std::printf("%-34s %10s %11.2fx %13.2fx %11.2fx\n", "ratio", "", median(first) / median(m_first),
+                median(painted) / median(m_painted), median(cpu) / median(m_cpu));
     return 0;
 }

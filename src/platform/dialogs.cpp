@@ -1,11 +1,15 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -73,22 +77,55 @@ QString start_path(const File_Dialog& d) {
     return dir + QLatin1Char('/') + QString::fromStdString(d.file_name);
 }
 
+// A colon that starts a long word (a HEX record in a message) stays joined to it: the box would break
+// the line after the colon and leave it on a line of its own.
+QString shown_text(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    for (qsizetype i = t.size() - 2; i >= 0; --i)
+        if (t[i] == QLatin1Char(':') && !t[i + 1].isSpace()) t.insert(i + 1, QChar(0x2060));
+    return t;
+}
+
+// Columns line up by blanks only where a CJK character is exactly two blanks wide: a dual-width
+// face first, the window's fixed-pitch CJK face otherwise.
+QFont page_face() {
+    for (const char* face :
+         {"Noto Sans Mono CJK SC", "Sarasa Mono SC", "Unifont", "WenQuanYi Micro Hei Mono"}) {
+        QString name = QString::fromUtf8(face);
+        if (!QFontDatabase::families().contains(name)) continue;
+        QFont f(name);
+        f.setPixelSize(name == QStringLiteral("Unifont") ? 16 : 13);  // Unifont's drawn size
+        return f;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+// A page of fixed-pitch text with an OK button. The message box would wrap its long lines.
+Answer monospace_page(const Message_Box& m) {
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(QString::fromStdString(m.title));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(QString::fromStdString(m.text), &dlg);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setFont(page_face());
+    layout->addWidget(label);
+    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    QObject::connect(ok, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    layout->addWidget(ok);
+    dlg.exec();
+    return Answer::ok;
+}
+
 }  // namespace
 
 Answer Qt_Dialogs::message_box(const Message_Box& m) {
+    if (m.monospace && m.buttons == Buttons::ok) return monospace_page(m);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(m.title));
-    box.setText(QString::fromStdString(m.text));
+    box.setText(shown_text(m.text));
     if (m.monospace) {
-        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        for (const char* face : {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "Sarasa Mono SC"}) {
-            if (QFontDatabase::families().contains(QString::fromUtf8(face))) {
-                f = QFont(QString::fromUtf8(face));
-                break;
-            }
-        }
-        f.setPixelSize(12);
-        box.setFont(f);
+        box.setFont(page_face());
         box.setTextFormat(Qt::PlainText);
     }
     switch (m.icon) {

@@ -1,6 +1,7 @@
 #include "platform/list_controls.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -8,11 +9,33 @@
 
 namespace platform {
 
+namespace {
+// The window system's combos complete nothing as the user types, and QComboBox::setEditable would
+// also build the drop-down list at once (a seventh of the start-up for the window's 21 editable
+// combos). The combo gets its line edit directly, holding a lent completer while it takes it so that
+// it makes none of its own; the one idle completer is kept by the form's window.
+void make_editable(Form& f, QComboBox* cb) {
+    QWidget* window = parent_widget(f, nullptr);
+    auto* lent = window->findChild<QCompleter*>(QStringLiteral("lent_completer"), Qt::FindDirectChildrenOnly);
+    if (!lent) {
+        lent = new QCompleter(window);
+        lent->setObjectName(QStringLiteral("lent_completer"));
+        lent->setCompletionMode(QCompleter::InlineCompletion);  // it never makes a popup
+    }
+    auto* le = new QLineEdit(cb);
+    le->setCompleter(lent);
+    cb->setLineEdit(le);
+    le->setCompleter(nullptr);
+}
+}  // namespace
+
 ComboBox::ComboBox(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::ComboBox, s, c), items_(split_items(s.items)), list_only_(s.style & Style::list_only) {
     auto* cb = new QComboBox(parent_widget(f, c));
-    cb->setEditable(!list_only_);
-    for (auto& it : items_) cb->addItem(q(it));
+    QStringList list;
+    for (auto& it : items_) list << q(it);
+    cb->addItems(list);
+    if (!list_only_) make_editable(f, cb);
     cb->setCurrentIndex(-1);
     if (!list_only_) cb->setEditText(q(caption_));
     if (list_only_) caption_.clear();

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -91,15 +90,14 @@ private:
 }  // namespace
 
 void apply_window_look() {
-    for (const char* face : {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC"}) {
-        if (QFontDatabase::families().contains(QString::fromUtf8(face))) {
-            QFont f(QString::fromUtf8(face));
-            // 11 pixels: every caption and list item then fits the designed geometry.
-            f.setPixelSize(11);
-            QApplication::setFont(f);
-            break;
-        }
-    }
+    // The first of these that is installed, else the system's face: naming them asks nothing of the
+    // font database yet.
+    QFont f;
+    f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Noto Sans SC")});
+    // 11 pixels: every caption and list item then fits the designed geometry.
+    f.setPixelSize(11);
+    QApplication::setFont(f);
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setStyle(new Window_Style(QApplication::style()->name()));
 }

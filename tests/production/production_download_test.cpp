@@ -51,6 +51,30 @@ TEST(Production_Download, a_project_downloads_its_own_image_and_set_up) {
     EXPECT_TRUE(r.dialogs.shown.empty());
 }
 
+// The option bytes a chip receives from a download of the same image with the panel's double-speed
+// choice, set directly or restored from a project.
+std::array<std::uint8_t, 17> options_written(bool six_clock, bool through_project) {
+    Chip_Rig r(through_project ? "opt_project" : "opt_direct", 0);
+    r.open_program(r.write_hex("a.hex", 0, pattern(300, 2)));
+    r.ctl<OptionButton>("Option0", six_clock ? 0 : 1).set_Value(true);
+    if (through_project) {
+        r.dialogs.files.push_back(project_path(r, "o.VRK"));
+        r.w.production.comSaveBatchFile_Click();
+        r.ctl<OptionButton>("Option0", six_clock ? 1 : 0).set_Value(true);
+        r.w.production.open_project_file(project_path(r, "o.VRK"));
+        EXPECT_TRUE(r.ctl<OptionButton>("Option0", six_clock ? 0 : 1).Value());
+    }
+    r.download();
+    EXPECT_EQ(r.chip.option_writes, 1);
+    return r.chip.option_bytes;
+}
+
+TEST(Production_Download, a_project_writes_its_restored_options_into_the_chip) {
+    const auto yes = options_written(true, false);
+    EXPECT_NE(yes, options_written(false, false));
+    EXPECT_EQ(options_written(true, true), yes);
+}
+
 // Runs a repeat download and records the serial field of every chip when its session ends.
 std::vector<Bytes> repeat_run(Chip_Rig& r, int chips) {
     std::vector<Bytes> fields;
@@ -175,6 +199,16 @@ TEST(Production_Download, the_user_command_over_a_pseudo_terminal) {
     EXPECT_EQ(sim::pty_output_baud(pty.master_fd()), 19200);
     EXPECT_EQ(downloads, 1);
     EXPECT_TRUE(dialogs.shown.empty());
+
+    // 1.5 stop bits: the serial device refuses them when the port opens
+    w.form.get<platform::ComboBox>("cobUserCodeStopBits").set_ListIndex(1);
+    w.form.get<TextBox>("textMsg").set_Text("");
+    w.production.comSendUserCode_Click();
+    EXPECT_NE(w.form.get<TextBox>("textMsg").Text().find("Open COM port failure! / 打开串口失败!"),
+              std::string::npos);
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(beeper.count, 3);
+    EXPECT_FALSE(port.PortOpen());
 }
 
 }  // namespace

@@ -63,6 +63,21 @@ TEST(User_Command, default_text_at_the_default_settings_then_the_download) {
     EXPECT_TRUE(r.dialogs.shown.empty());
 }
 
+TEST(User_Command, default_port_settings_of_the_user_command_and_the_ISP_DEMO_groups) {
+    Rig r;
+    EXPECT_EQ(r.ctl<ComboBox>("cobUserCodeBaud").Text(), "38400");
+    EXPECT_EQ(r.ctl<ComboBox>("cobUserCodeParity").Text(), "None");
+    EXPECT_EQ(r.ctl<ComboBox>("cobUserCodeDataBits").Text(), "8");
+    EXPECT_EQ(r.ctl<ComboBox>("cobUserCodeStopBits").Text(), "1");
+    for (const char* group : {"DownLoad", "UserCode"}) {
+        const std::string g = std::string("cob_DEMO_") + group + "_";
+        EXPECT_EQ(r.ctl<ComboBox>((g + "Baud").c_str()).Text(), "38400");
+        EXPECT_EQ(r.ctl<ComboBox>((g + "Parity").c_str()).Text(), "Even");
+        EXPECT_EQ(r.ctl<ComboBox>((g + "DataBits").c_str()).Text(), "8");
+        EXPECT_EQ(r.ctl<ComboBox>((g + "StopBits").c_str()).Text(), "1");
+    }
+}
+
 TEST(User_Command, settings_from_the_combos_and_the_locked_state) {
     Command_Rig r;
     r.ctl<ComboBox>("cobUserCodeBaud").set_ListIndex(8);      // 9600

@@ -238,29 +238,66 @@ struct State_Window : Shell_Window {
     }
 };
 
+// Every row of the fixed list, each member, by state: '1' enabled, '0' disabled, for states 0, 1, 2, 3.
 TEST_F(State_Window, fixed_list_per_state) {
-    struct Case {
-        int state;
-        bool download, stop, project, txtDevice, checksum;
-    } cases[] = {
-        {0, true, false, true, true, true},
-        {1, false, true, false, false, false},
-        {2, true, false, true, false, false},
-        {3, false, true, false, false, false},
+    struct Row {
+        const char* name;
+        int index;
+        const char* states;
+    } rows[] = {
+        {"txtDevice", -1, "1000"},  // the fixed list stands over the table's flags
+        {"txtAP_FileStart", -1, "1000"},
+        {"txtFileCheckSum", -1, "1000"},  // the table enables it in every state
+        {"cheClearAP_Buffer", -1, "1000"},
+        {"cheClearDataBuffer", -1, "1000"},
+        {"comLoadFile", -1, "1000"},
+        {"Command3", -1, "1000"},
+        {"comDownload", 0, "1010"},
+        {"comDownload", 1, "1010"},
+        {"comTJXZ", -1, "1000"},
+        {"comDebugHelp", 1, "1010"},
+        {"comDebugHelp", 2, "1010"},
+        {"comDebugContinue", 1, "1000"},
+        {"comDebugContinue", 2, "1000"},
+        {"comOpenCOM", 0, "1000"},
+        {"comOpenCOM", 1, "1000"},
+        {"comOpenCOM", 2, "1000"},
+        {"comDebugClear", 1, "1000"},
+        {"comDebugClear", 2, "1000"},
+        {"comOpenBatchFile", -1, "1010"},
+        {"comSaveBatchFile", -1, "1010"},
+        {"comLockOptions", -1, "1000"},
+        {"comUnlockOptions", -1, "1010"},
+        {"comMastWindow", -1, "1000"},
+        {"comDebugSend", -1, "1000"},
+        {"comAutoSend", -1, "1000"},
+        {"com_Demo_DownLoad", -1, "1010"},
+        {"com_Demo_Re_DownLoad", -1, "1010"},
+        {"comSendUserCode", -1, "1000"},
+        {"comReadChipLock", -1, "1010"},
+        {"comStoreFile", -1, "1000"},
+        {"comDownSoft_ICE", -1, "1000"},
+        {"com_Demo_Stop", -1, "0101"},
+        {"comStop_Download", -1, "0101"},
     };
-    for (auto& c : cases) {
-        sh->set_UI_state(c.state);
-        SCOPED_TRACE(c.state);
-        EXPECT_EQ(sh->UI_state(), c.state);
-        EXPECT_EQ(ctl("comDownload", 0).Enabled(), c.download);
-        EXPECT_EQ(ctl("comDownload", 1).Enabled(), c.download);
-        EXPECT_EQ(ctl("comStop_Download").Enabled(), c.stop);
-        EXPECT_EQ(ctl("com_Demo_Stop").Enabled(), c.stop);
-        EXPECT_EQ(ctl("comOpenBatchFile").Enabled(), c.project);
-        EXPECT_EQ(ctl("txtDevice").Enabled(), c.txtDevice);
-        EXPECT_EQ(ctl("txtFileCheckSum").Enabled(), c.checksum);  // the fixed list stands over the table
-        EXPECT_EQ(ctl("cheAuto_Increase").Enabled(), c.state == 0);
-        EXPECT_EQ(ctl("comDebugHelp", 1).Enabled(), c.state == 0 || c.state == 2);
+    // Outside the list: other members of two of its arrays keep what they had.
+    ctl("comDebugHelp", 0).set_Enabled(false);
+    ctl("comDebugClear", 0).set_Enabled(true);
+    data_area = true;
+    for (int state : {0, 1, 2, 3, 0}) {
+        data_calls.clear();
+        sh->set_UI_state(state);
+        SCOPED_TRACE(state);
+        EXPECT_EQ(sh->UI_state(), state);
+        for (const Row& r : rows)
+            EXPECT_EQ(ctl(r.name, r.index).Enabled(), r.states[state] == '1')
+                << r.name << "(" << r.index << ")";
+        // Row 7, the data-file controls: the model's data area in state 0, off in the others.
+        ASSERT_FALSE(data_calls.empty());
+        EXPECT_EQ(data_calls.back(), state == 0);
+        EXPECT_FALSE(ctl("comDebugHelp", 0).Enabled());
+        EXPECT_TRUE(ctl("comDebugClear", 0).Enabled());
+        EXPECT_EQ(ctl("cheAuto_Increase").Enabled(), state == 0);  // the table layer, which the list leaves
     }
 }
 
