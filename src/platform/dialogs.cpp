@@ -1,11 +1,15 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace platform {
 
@@ -82,22 +86,46 @@ QString shown_text(const std::string& text) {
     return t;
 }
 
+// Columns line up by blanks only where a CJK character is exactly two blanks wide: a dual-width
+// face first, the window's fixed-pitch CJK face otherwise.
+QFont page_face() {
+    for (const char* face :
+         {"Noto Sans Mono CJK SC", "Sarasa Mono SC", "Unifont", "WenQuanYi Micro Hei Mono"}) {
+        QString name = QString::fromUtf8(face);
+        if (!QFontDatabase::families().contains(name)) continue;
+        QFont f(name);
+        f.setPixelSize(name == QStringLiteral("Unifont") ? 16 : 13);  // Unifont's drawn size
+        return f;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
+
+// A page of fixed-pitch text with an OK button. The message box would wrap its long lines.
+Answer monospace_page(const Message_Box& m) {
+    QDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(QString::fromStdString(m.title));
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(QString::fromStdString(m.text), &dlg);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    label->setFont(page_face());
+    layout->addWidget(label);
+    auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+    QObject::connect(ok, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    layout->addWidget(ok);
+    dlg.exec();
+    return Answer::ok;
+}
+
 }  // namespace
 
 Answer Qt_Dialogs::message_box(const Message_Box& m) {
+    if (m.monospace && m.buttons == Buttons::ok) return monospace_page(m);
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(m.title));
     box.setText(shown_text(m.text));
     if (m.monospace) {
-        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        for (const char* face : {"WenQuanYi Micro Hei Mono", "Noto Sans Mono CJK SC", "Sarasa Mono SC"}) {
-            if (QFontDatabase::families().contains(QString::fromUtf8(face))) {
-                f = QFont(QString::fromUtf8(face));
-                break;
-            }
-        }
-        f.setPixelSize(12);
-        box.setFont(f);
+        box.setFont(page_face());
         box.setTextFormat(Qt::PlainText);
     }
     switch (m.icon) {

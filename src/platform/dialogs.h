@@ -17,7 +17,8 @@ struct Message_Box {
     Buttons buttons = Buttons::ok;
     Icon icon = Icon::none;
     int default_button = 1;  // 1-based, as the window system counts them
-    // Text drawn in a fixed-pitch CJK face, for pages whose columns line up by blanks.
+    // Text drawn unwrapped in a fixed-pitch CJK face, for pages whose columns line up by blanks
+    // (with the OK button only).
     bool monospace = false;
 };
 
