@@ -74,6 +74,10 @@ TEST_F(Soft_ICE_Test, programs_both_ranges_and_leaves_no_program_file) {
     ASSERT_EQ(r.dialogs.shown.size(), 3u);
     EXPECT_EQ(r.dialogs.shown[0].default_button, 2);
     EXPECT_EQ(r.dialogs.shown[0].buttons, Buttons::yes_no);
+    EXPECT_EQ(r.dialogs.shown[0].text,
+              "Write SoftICE program, the DownLoad Code will be erased!\r\n Chinese: 烧录 SoftICE 程序, "
+              "将会删除下载引导码。"
+              "\r\n\r\n          Continue?/ 继续吗?  (Y/N)");
     EXPECT_EQ(r.dialogs.shown[1].text,
               "Please check MCU type / 请确认 MCU 型号是否正确\r\n\r\n        Continue?/ 继续吗?  (Y/N)");
     EXPECT_EQ(r.dialogs.shown[2].text, "Download Soft_ICE is succeed.\r\nChinese:下载 Soft_ICE 成功。");

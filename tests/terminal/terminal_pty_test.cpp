@@ -12,6 +12,7 @@
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_debug_monitor.h"
 #include "sim/sim_download.h"
+#include "sim/sim_paced_peer.h"
 #include "sim/temp_store.h"
 
 using namespace platform;
@@ -76,6 +77,20 @@ TEST_F(Terminal_Pty, open_send_receive_and_answer_a_monitor_frame) {
     EXPECT_EQ(pty.read_master(4, 2000), (Bytes{0xFE, 0xAA, 0x50, 0xFA}));
     EXPECT_EQ(w->form.get<ListBox>("lst_debug1").List(0), "E0H  ACC         15H   21");
     EXPECT_EQ(w->form.get<TextBox>("texReceive").Text().substr(0, 9), "68 69 20 ");
+}
+
+TEST_F(Terminal_Pty, an_echo_at_the_line_rate_comes_back_whole) {
+    w->form.get<OptionButton>("optReceiveHex", 0).set_Value(true);
+    t().imgNotOpen_Click(0);
+    sim::Paced_Peer echo(pty.master_fd(), 115200, true);
+    echo.start();
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + " 中文\r\n";
+    t().send_debug_string(text, false);
+    auto& area = w->form.get<TextBox>("texReceive");
+    EXPECT_TRUE(wait_for([&] { return area.Text() == text; })) << area.Text().size();
+    echo.stop();
+    EXPECT_EQ(t().receiver.debug_receive_total, static_cast<std::int32_t>(echo.sent()));
 }
 
 TEST_F(Terminal_Pty, soft_ICE_end_to_end_against_the_simulated_chip) {

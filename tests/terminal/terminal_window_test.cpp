@@ -186,6 +186,10 @@ TEST_F(Terminal_Test, automatic_send_period_and_refusals) {
 }
 
 TEST_F(Terminal_Test, cyclic_send_order_and_wrap) {
+    r.ctl<TextBox>("texSpreadSendCycle").set_Text("0.3");
+    r.t().comSpreadAutoSend_Click();
+    EXPECT_EQ(r.last_box_text(), "间隔时间太短");
+    EXPECT_EQ(r.ctl("comSpreadAutoSend").Caption(), "自动循环发送");
     r.ctl<TextBox>("texSpreadSend", 0).set_Text("A");
     r.ctl<TextBox>("texSpreadSend", 2).set_Text("C");
     r.ctl<TextBox>("texSpreadSendCycle").set_Text("500");
