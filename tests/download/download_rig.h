@@ -67,13 +67,20 @@ inline std::filesystem::path temp_folder(const std::string& name) {
     return p;
 }
 
+// The test line, able to play a device whose output never drains.
+struct Rig_Line : platform::Test_Line {
+    using Test_Line::Test_Line;
+    bool never_drains = false;
+    std::size_t bytes_to_send() const override { return never_drains ? 4096 : 0; }
+};
+
 struct Rig {
     platform::Virtual_Event_Loop loop;
     sim::Temp_Store store;
     platform::Scripted_Dialogs dialogs;
     platform::Counting_Beeper beeper;
     platform::System sys{loop, store, dialogs, beeper};
-    platform::Test_Line line{loop};
+    Rig_Line line{loop};
     platform::Serial_Port port{line};
     app::Main_Window w{sys, port};
     std::filesystem::path dir;

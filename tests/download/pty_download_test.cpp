@@ -249,7 +249,7 @@ struct Pty_Demo_Rig : Pty_Rig {
     std::unique_ptr<sim::Pty_Demo_App> runner;
     Bytes image = pattern(1500, 7);
 
-    explicit Pty_Demo_Rig(const std::string& name) : Pty_Rig("demo_" + name) {
+    explicit Pty_Demo_Rig(const std::string& name) : Pty_Rig("demo_" + name, B57600) {
         pick("VRK36C58RD+");
         app.download_settings.baud = 57600;
         ctl<ComboBox>("cob_DEMO_DownLoad_Baud").set_Text("57600");
