@@ -227,14 +227,11 @@ Serial_Field encode_auto_increase(std::string_view next_value, int numeral_syste
     }
     // Taken two digits at a time from the end: least significant byte first.
     std::vector<std::uint8_t> low_first;
+    std::size_t left = s.size();
     for (int i = 0; i < byte_count; ++i) {
-        if (s.empty()) {
-            low_first.push_back(0);
-            continue;
-        }
-        const std::size_t take = std::min<std::size_t>(2, s.size());
-        low_first.push_back(pair_value(s.substr(s.size() - take)));
-        s.resize(s.size() - take);
+        const std::size_t take = std::min<std::size_t>(2, left);
+        low_first.push_back(take == 0 ? 0 : pair_value(std::string_view(s).substr(left - take, take)));
+        left -= take;
     }
     f.bytes.assign(low_first.rbegin(), low_first.rend());
     return f;
@@ -408,7 +405,9 @@ std::int32_t byte_sum(std::span<const std::uint8_t> bytes) {
 }
 
 std::string number_text(std::int64_t v) {
-    return (v >= 0 ? " " : "") + std::to_string(v);
+    std::string s = std::to_string(v);
+    if (v >= 0) s.insert(s.begin(), ' ');
+    return s;
 }
 
 std::string project_file_text(const Project_Content& c) {

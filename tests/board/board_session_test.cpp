@@ -423,6 +423,10 @@ TEST(Board_Session, AutoIncrementImageAndRestoredBuffer) {
               (std::vector<std::uint8_t>{1, 0, 0, 0x80, 2, 0, 0, 0, 0, 3, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(e.begin() + 0xEC90, e.begin() + 0xEC94),
               (std::vector<std::uint8_t>{0, 0, 0x01, 0x2C}));
+    // The header's CRC covers the block and the next value as they were written.
+    auto header_crc = sim::Sim_Board::crc16(std::span<const std::uint8_t>(e).subspan(0xEC00, 254));
+    EXPECT_EQ(e[0xECFE], header_crc[0]);
+    EXPECT_EQ(e[0xECFF], header_crc[1]);
     EXPECT_EQ(e[0xED40], 0xFF);
     EXPECT_EQ(e[0xF400], 0xFF);
     EXPECT_EQ(e[0xF5FF], 0xFF);
