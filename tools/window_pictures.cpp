@@ -1,5 +1,5 @@
 // Draws the main window for the documentation: the default start, the option page of a model of
-// families 2, 4 and 6, and the serial-debug page. Run under Xvfb: tools/window_pictures <folder>
+// families 2, 4 and 6, and the serial-debug page of a wider window. Run under Xvfb: tools/window_pictures <folder>
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
         settle();
         ok = w.form.save_picture(out + "/" + s.file) && ok;
     }
+    // A wider window: the receive pane's last check box needs more than the designed width gives it.
+    w.form.set_Width(15000);
     w.form.get<platform::TabStrip>("TabStrip2").set_tab_selected(2, true);
     settle();
     ok = w.form.save_picture(out + "/debug_page.png") && ok;

@@ -395,6 +395,12 @@ void Shell::layout_debug_page() {
     // 11
     c("comSpreadAutoSend").set_Left(0);
     f19.set_Height(p8.Top() - p6.Height() - 150);
+    // A row that the frame's height cuts is hidden whole rather than shown in part.
+    for (int i = 0; i <= 24; ++i) {
+        auto &btn = c("comSpreadSendCom", i), &txt = c("texSpreadSend", i), &hex = c("cheSpreadHex", i);
+        const bool whole = txt.Top() + txt.Height() <= f19.Height();
+        for (Control* part : {&btn, &txt, &hex}) part->set_Visible(whole);
+    }
     c("Label18").set_Left(20);
     c("Label10").set_Left(hex0.Left() - 80);
     c("Label13").set_Left(p6.Width() / 2 - 300);

@@ -90,6 +90,9 @@ public:
     // Bytes the host wrote at host_baud (8N1 when eight_n is true).
     void on_bytes(std::span<const std::uint8_t> bytes, long host_baud, bool eight_n = true);
 
+    // Whether bytes the host writes at this rate reach the chip as bytes.
+    bool hears(long host_baud) const { return synced ? rate_matches(host_baud) : host_baud == 115200; }
+
     // A host frame that decoded at the chip's rate, after the chip's own commands' handling; true
     // when the command was handled. The base handles 50, 80, 86, 8E and 8F.
     virtual bool on_command(const Host_Frame& frame);

@@ -111,6 +111,7 @@ void Pty_Chip::run() {
             if (!out.empty()) pair_.write_master(out);
         }
         // A millisecond at most between looks at the host's rate and the chip's own timers.
+        const long before = baud_;
         pollfd p{pair_.master_fd(), POLLIN, 0};
         const int r = ::poll(&p, 1, 1);
         if (r <= 0 || !(p.revents & POLLIN)) continue;
@@ -119,7 +120,10 @@ void Pty_Chip::run() {
         if (n <= 0) continue;
         std::lock_guard lock(mutex_);
         sample_baud();
-        chip_.on_bytes(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), baud_, true);
+        // The bytes were written at the rate of the last look or at the rate now: a host that switched
+        // right after writing must not turn them into noise because this thread was late to read.
+        const long rate = (!chip_.hears(baud_) && chip_.hears(before)) ? before : baud_;
+        chip_.on_bytes(std::span<const std::uint8_t>(buf, static_cast<std::size_t>(n)), rate, true);
     }
 }
 
