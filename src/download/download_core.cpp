@@ -161,9 +161,13 @@ Erase_Range get_EEPROM_erase_range(std::string_view letter, const Download_Job& 
 
 Bytes host_frame(std::uint8_t command, std::span<const std::uint8_t> payload) {
     const int length = static_cast<int>(payload.size()) + 6;
-    Bytes f{0x46,   0xB9, 0x6A, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length),
-            command};
-    f.insert(f.end(), payload.begin(), payload.end());
+    Bytes f;
+    f.reserve(payload.size() + 8);
+    for (std::uint8_t b :
+         {std::uint8_t{0x46}, std::uint8_t{0xB9}, std::uint8_t{0x6A}, static_cast<std::uint8_t>(length >> 8),
+          static_cast<std::uint8_t>(length), command})
+        f.push_back(b);
+    for (std::uint8_t b : payload) f.push_back(b);
     unsigned sum = 0;
     for (std::size_t i = 2; i < f.size(); ++i) sum += f[i];
     f.push_back(static_cast<std::uint8_t>(sum));

@@ -357,3 +357,32 @@ TEST(Session, LetterOutsidePrintableShownAsQuestionMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Session, WatchdogPinFrameWhenTheFeatureIsOn) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.form.get<platform::OptionButton>("opt_ISP_DEMO_WDT", 1).set_Value(true);
+    ASSERT_TRUE(f.form.get<platform::ComboBox>("comb_WDT").set_Text("P3.7"));
+    f.link.connect_MCU(0);
+    ASSERT_TRUE(f.link.MCU_connected);
+    ASSERT_EQ(count_commands(f, 0x86), 1);
+    const auto it = std::find_if(f.chip.commands.begin(), f.chip.commands.end(),
+                                 [](const auto& c) { return c.command == 0x86; });
+    EXPECT_EQ(it->payload, (std::vector<std::uint8_t>{0x73}));
+}
+
+TEST(Session, WatchdogPinFrameWithoutAnswer) {
+    Link_Fixture f;
+    family_0_chip(f);
+    f.form.get<platform::OptionButton>("opt_ISP_DEMO_WDT", 1).set_Value(true);
+    f.chip.faults.drop_reply = {2, 3, 4};
+    f.link.connect_MCU(0);
+    EXPECT_FALSE(f.link.MCU_connected);
+    EXPECT_EQ(count_commands(f, 0x86), 3);
+    EXPECT_EQ(count_commands(f, 0x8F), 0);
+    EXPECT_EQ(f.lines().back(), "Handshake is failed. / 握手失败");
+}
+
+}  // namespace

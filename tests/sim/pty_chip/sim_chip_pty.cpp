@@ -14,6 +14,7 @@
 #include "sim/pty_pair.h"
 #include "sim/sim_boot_loader.h"
 #include "sim/sim_chip_lines.h"
+#include "sim/sim_download.h"
 
 namespace {
 volatile std::sig_atomic_t stop_requested = 0;
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sim_chip_pty: %s\n", pair.error().c_str());
         return 1;
     }
-    sim::Sim_Boot_Loader chip(m);
+    // With the download side: erase, program, options and end of session; after the application
+    // has started, the chip waits for the next sync a second later (the next chip of a repeat run).
+    sim::Download_Chip chip(m);
+    chip.power_cycle_after_ms = 1000;
     sim::Pty_Chip runner(pair, chip);
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);

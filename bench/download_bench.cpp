@@ -1,0 +1,134 @@
+// A full 64 KB download at 115200 over a pseudo-terminal against the simulated chip, in real time on
+// the real event loop: the programming step (512 frames of 128 bytes, family 0) against what it cannot
+// do without (the simulated line's time for each frame and the chip's own delay), with the exact wire
+// time of both directions and the whole download's fixed waits reported apart; and the host's CPU per
+// frame. Run with QT_QPA_PLATFORM=offscreen or under Xvfb.
+#include <fcntl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "scratch_window.h"
+#include "sim/pty_pair.h"
+#include "sim/sim_chip_lines.h"
+#include "sim/sim_download.h"
+
+namespace {
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+double wall_ms() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+
+    sim::Pty_Pair pair;
+    if (!pair.ok()) {
+        std::fprintf(stderr, "%s\n", pair.error().c_str());
+        return 1;
+    }
+    Scratch_Window s;
+    s.store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
+    s.w.load();
+    auto& form = s.w.form;
+    auto& link = s.w.link;
+    auto& d = s.w.download;
+    form.get<platform::TextBox>("txtDevice").set_Text("VRK36C516RD");
+    s.w.catalogue.apply_selected_MCU();
+    form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
+    form.get<platform::ComboBox>("cobBaudMax").set_Text("115200");
+    form.get<platform::ComboBox>("cobBaudMin").set_Text("9600");
+    // 64 KB of program in the image, as a loaded file leaves it.
+    auto& AP = s.w.images.AP_buffer;
+    for (int i = 0; i < 0x10000; ++i)
+        AP.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
+    AP.used_start = 0;
+    AP.used_end = 0xFFFF;
+    s.w.images.AP_file_loaded = true;
+
+    sim::Chip_Model m;
+    m.letter = 'A';
+    m.ID_1 = 0xFF;
+    m.handshake_length = 25;
+    std::vector<double> wall, bound, cpu, whole;
+    double exact_wire = 0, line_time = 0, chip_time = 0;
+    int frames = 0;
+    for (int i = 0; i < runs; ++i) {
+        sim::Download_Chip chip(m);
+        chip.program_ms = 1;
+        sim::Pty_Chip runner(pair, chip);
+        runner.start();
+        // The whole download once per run, for its fixed waits; then the programming step alone.
+        const double d0 = wall_ms();
+        d.comDownload_Click(0);
+        const double d1 = wall_ms();
+        if (std::equal(AP.bytes.begin(), AP.bytes.begin() + 0x10000, chip.flash.begin()) == false) {
+            std::fprintf(stderr, "run %d: the flash differs\n", i);
+            return 1;
+        }
+        whole.push_back(d1 - d0);
+        runner.with_chip([](sim::Sim_Boot_Loader& c) { c.power_cycle(); });
+        chip.faults.silent = false;
+        link.stop_flag = false;
+        link.MCU_connected = false;
+        link.connect_MCU(0);
+        if (!link.MCU_connected) {
+            std::fprintf(stderr, "connect %d failed\n", i);
+            return 1;
+        }
+        int before = 0;
+        runner.with_chip([&](sim::Sim_Boot_Loader&) { before = chip.program_frames; });
+        const double w0 = wall_ms(), c0 = thread_cpu_ms();
+        d.program_ok = false;
+        d.program_MCU();
+        const double w1 = wall_ms(), c1 = thread_cpu_ms();
+        runner.stop();
+        if (!d.program_ok) {
+            std::fprintf(stderr, "programming %d failed\n", i);
+            return 1;
+        }
+        frames = chip.program_frames - before;
+        // Per frame: 142 bytes to the chip, 9 back. The simulated chip answers after the frame's wire
+        // time in whole milliseconds and its own delay; the pty adds no time for the answer.
+        const double frame_wire = 142 * 10'000.0 / 115200, reply_wire = 9 * 10'000.0 / 115200;
+        exact_wire = frames * (frame_wire + reply_wire);
+        line_time = frames * static_cast<double>((142 * 10 * 1000 + 115200 - 1) / 115200);
+        chip_time = frames * static_cast<double>(chip.program_ms);
+        wall.push_back(w1 - w0);
+        bound.push_back(line_time + chip_time);
+        cpu.push_back(c1 - c0);
+        d.comStop_Download_Click();
+        pair.drain_master();
+    }
+    const double w = median(wall), b = median(bound);
+    std::printf("programming step, 64 KB in %d frames at 115200, median of %d runs:\n", frames, runs);
+    std::printf(
+        "  wall %.0f ms; simulated line %.0f ms + chip %.0f ms = %.0f ms; host adds %.0f ms (%.2f %%)\n", w,
+        line_time, chip_time, b, w - b, 100.0 * (w - b) / w);
+    std::printf("  exact wire time both ways %.0f ms (the pty's answers take none)\n", exact_wire);
+    std::printf("  host CPU %.1f ms in all, %.3f ms per frame\n", median(cpu), median(cpu) / frames);
+    std::printf(
+        "whole download (connect, erase, programming, options, end): %.0f ms; its fixed waits: erase "
+        "5 + 3 + 100 ms, 100 ms after programming, option try 5 + 3 ms, end of session up to 100 ms\n",
+        median(whole));
+    return 0;
+}
