@@ -13,7 +13,7 @@ CommandButton::CommandButton(Form& f, const Control_Design& s, Control* c)
     auto* b = new QPushButton(parent_widget(f, c));
     b->setText(q(caption_));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, [this]() { user_click(); });
+    QObject::connect(b, &QPushButton::clicked, [this]() { impl_->widget_click([this] { user_click(); }); });
     impl_->w = b;
 }
 void CommandButton::set_Caption(const std::string& c) {
@@ -31,7 +31,7 @@ CheckBox::CheckBox(Form& f, const Control_Design& s, Control* c) : Control(f, Ki
         impl_->pushing = true;
         cb->setCheckState(value_ == 1 ? Qt::Checked : value_ == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         impl_->pushing = false;
-        user_click();
+        impl_->widget_click([this] { user_click(); });
     });
     impl_->w = cb;
 }
@@ -66,7 +66,7 @@ OptionButton::OptionButton(Form& f, const Control_Design& s, Control* c)
         impl_->pushing = true;
         rb->setChecked(value_);
         impl_->pushing = false;
-        user_click();
+        impl_->widget_click([this] { user_click(); });
     });
     impl_->w = rb;
 }

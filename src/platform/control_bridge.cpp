@@ -165,7 +165,9 @@ void Control::Impl::mouse_event(QObject* obj, QEvent* ev) {
     const int buttons = vb_button(me->buttons());
     const int shift = vb_shift(me->modifiers());
     own_handling = ev;
+    in_release = type == QEvent::MouseButtonRelease;
     QCoreApplication::sendEvent(obj, ev);
+    in_release = false;
     own_handling = nullptr;
     ev->accept();
 
@@ -186,12 +188,23 @@ void Control::Impl::mouse_event(QObject* obj, QEvent* ev) {
             const bool click = button == Qt::LeftButton && pressed && inside;
             if (button == Qt::LeftButton) pressed = false;
             if (c.MouseUp) c.MouseUp(vb_button(button), shift, x, y);
+            if (auto after = std::move(click_after_release)) {
+                click_after_release = nullptr;
+                after();
+            }
             if (click && click_from_mouse) c.user_click();
             break;
         }
         default:
             break;
     }
+}
+
+void Control::Impl::widget_click(std::function<void()> click) {
+    if (in_release)
+        click_after_release = std::move(click);
+    else
+        click();
 }
 
 void Control::Impl::watch(QWidget* target) {

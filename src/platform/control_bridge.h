@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct Control::Impl : public QObject {
     QWidget* wheel_target = nullptr;
 
     bool eventFilter(QObject* obj, QEvent* ev) override;
+    // A click signal of the widget: raised at once, or after MouseUp when the widget gives it while
+    // it handles the release of a press.
+    void widget_click(std::function<void()> click);
     // Bridges the events of this widget (and of a scroll area's viewport) to the control.
     void watch(QWidget* target);
 
@@ -43,6 +47,8 @@ private:
     void mouse_event(QObject* obj, QEvent* ev);
     QEvent* own_handling = nullptr;  // the event the widget is handling inside the bridge
     bool pressed = false;            // the left button went down inside the control
+    bool in_release = false;         // the widget is handling a button's release
+    std::function<void()> click_after_release;
 };
 
 }  // namespace platform

@@ -153,7 +153,7 @@ ListBox::ListBox(Form& f, const Control_Design& s, Control* c)
         int i = lw->row(item);
         list_index_ = i;
         if (i >= 0 && i < ListCount()) selected_[i] = item->isSelected();
-        raise(Click);
+        impl_->widget_click([this] { raise(Click); });
     });
     impl_->w = lw;
     impl_->watch(lw);

@@ -24,7 +24,8 @@ TreeView::TreeView(Form& f, const Control_Design& s, Control* c) : Control(f, Ki
     t->setColumnCount(1);
     QObject::connect(t, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) {
         if (impl_->pushing || !item) return;
-        user_click_node(s_of(item->data(0, Qt::UserRole).toString()));
+        impl_->widget_click(
+            [this, key = s_of(item->data(0, Qt::UserRole).toString())] { user_click_node(key); });
     });
     QObject::connect(t, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
         if (impl_->pushing || !cur) return;

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <functional>
 
@@ -129,6 +130,21 @@ TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
                                QPoint(60, 6));
          },
          [](Rig& r) { EXPECT_TRUE(r.ctl("TreeViewDevice").Visible()); }},
+        {"a click on a model node picks it and closes the tree",
+         [](Rig& r) {
+             r.open_tree();
+             auto* tree = static_cast<QTreeWidget*>(r.widget("TreeViewDevice"));
+             const auto found =
+                 tree->findItems(QStringLiteral("VRK36C52RC"), Qt::MatchExactly | Qt::MatchRecursive);
+             ASSERT_EQ(found.size(), 1);
+             tree->scrollToItem(found[0]);
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found[0]).center());
+         },
+         [](Rig& r) {
+             EXPECT_FALSE(r.ctl("TreeViewDevice").Visible());
+             EXPECT_EQ(r.ctl("txtDevice").Caption(), "VRK36C52RC");
+             EXPECT_EQ(r.w.catalogue.selected_MCU.name, "VRK36C52RC");
+         }},
         {"Page Down moves the program view by 16 rows",
          [](Rig& r) {
              QTest::mouseClick(r.hex_box()->viewport(), Qt::LeftButton, {},

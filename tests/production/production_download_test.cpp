@@ -2,6 +2,11 @@
 // set-up and image, serial numbers over a repeat run, the user command in front of a download.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "download/chip_rig.h"
 #include "sim/pty_pair.h"
 #include "sim/sim_chip_lines.h"
@@ -209,6 +214,67 @@ TEST(Production_Download, the_user_command_over_a_pseudo_terminal) {
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(beeper.count, 3);
     EXPECT_FALSE(port.PortOpen());
+}
+
+// The same in real time over a pseudo-terminal: the application on the master side takes the command
+// at its rate, then a second later the simulated boot loader answers there. Every wait is bounded.
+TEST(Production_Download, the_user_command_and_the_download_over_a_pseudo_terminal) {
+    sim::Pty_Pair pty;
+    ASSERT_TRUE(pty.ok()) << pty.error();
+    QTemporaryDir dir;
+    sim::Temp_Store store;
+    platform::Real_Event_Loop loop;
+    platform::Scripted_Dialogs dialogs;
+    platform::Counting_Beeper beeper;
+    platform::System sys{loop, store, dialogs, beeper};
+    store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
+    platform::Serial_Port port(store, shell::app_title);
+    app::Main_Window w(sys, port);
+    w.load();
+    const auto& setup = family_setup(0);
+    w.form.get<platform::Control>("txtDevice").set_Caption(setup.model);
+    w.catalogue.apply_selected_MCU();
+    w.form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
+    w.form.get<platform::ComboBox>("cobBaudMin").set_Text("9600");
+    const Bytes image = pattern(700, 6);
+    const std::string hex = dir.path().toStdString() + "/a.hex";
+    std::ofstream(hex, std::ios::binary) << hex_file_text(0, image);
+    ASSERT_TRUE(w.images.load_file_to_buffer(hex, w.images.AP_buffer));
+
+    sim::Download_Chip chip;
+    chip.model.family = 0;
+    chip.model.letter = setup.letter;
+    chip.model.version = setup.version;
+    chip.model.ID_1 = setup.ID_1;
+    chip.model.ID_2 = setup.ID_2;
+    chip.model.handshake_length = setup.handshake_length;
+    chip.AP_end = setup.AP_end;
+    sim::Pty_Chip runner(pty, chip);
+    Bytes got;
+    long baud_seen = 0;
+    std::thread application([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (got.size() < 16 && std::chrono::steady_clock::now() < until) {
+            const Bytes b = pty.read_master(16 - got.size(), 200);
+            if (!b.empty()) baud_seen = sim::pty_output_baud(pty.master_fd());
+            got.insert(got.end(), b.begin(), b.end());
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        pty.drain_master();
+        runner.start();
+    });
+    // A safety net only: a run that hangs ends with a stop.
+    auto h = loop.schedule_at(loop.now_ms() + 30'000, [&] { w.download.comStop_Download_Click(); });
+    w.production.comSendUserCode_Click();
+    loop.cancel(h);
+    application.join();
+    runner.stop();
+    EXPECT_EQ(got, (Bytes{0x12, 0x34, 0x56, 0x78, 0x90, 0xAB, 0xCD, 0xEF, 0x12, 0x34, 0x56, 0x78, 0x90, 0xAB,
+                          0xCD, 0xEF}));
+    EXPECT_EQ(baud_seen, 38400);
+    const std::string msgs = w.form.get<TextBox>("textMsg").Text();
+    EXPECT_NE(msgs.find("Program OK / 下载 OK"), std::string::npos) << msgs;
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), chip.flash.begin()));
 }
 
 }  // namespace
