@@ -164,6 +164,7 @@ void Control::Impl::mouse_event(QObject* obj, QEvent* ev) {
     const Qt::MouseButton button = me->button();
     const int buttons = vb_button(me->buttons());
     const int shift = vb_shift(me->modifiers());
+    if (type == QEvent::MouseButtonPress && before_press) before_press();
     own_handling = ev;
     in_release = type == QEvent::MouseButtonRelease;
     QCoreApplication::sendEvent(obj, ev);

@@ -35,6 +35,8 @@ struct Control::Impl : public QObject {
     bool click_from_mouse = false;
     // Wheel turns over the control go to this widget instead (a view that scrolls by its bar).
     QWidget* wheel_target = nullptr;
+    // Runs before the widget handles a press (a text box drops its selection, see there).
+    std::function<void()> before_press;
 
     bool eventFilter(QObject* obj, QEvent* ev) override;
     // A click signal of the widget: raised at once, or after MouseUp when the widget gives it while

@@ -56,6 +56,14 @@ TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
         t->setReadOnly(locked_);
         // A locked box still has a caret that the arrow keys move, as the window system's does.
         if (locked_) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A press on selected text would wait for the release to place the caret (it might start a
+        // drag, which the window system's boxes do not do); without a selection it places it at once.
+        impl_->before_press = [t] {
+            QTextCursor cur = t->textCursor();
+            if (!cur.hasSelection()) return;
+            cur.clearSelection();
+            t->setTextCursor(cur);
+        };
         if (s.style & pinned_text) {
             // Neither the caret, the wheel nor a page key moves the text: code redraws the view.
             // The box moves its vertical bar with signals blocked; its update request follows.

@@ -107,6 +107,23 @@ TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
              ASSERT_EQ(r.dialogs.shown.size(), 1u);
              EXPECT_EQ(r.dialogs.shown[0].text, "Update the buffer? / 修改缓冲区内容吗?");
          }},
+        {"a click on a selected digit, then on another, selects the one clicked",
+         [](Rig& r) {
+             auto& box = r.ctl<TextBox>("txtBuffer2");
+             QWidget* vp = r.hex_box()->viewport();
+             const int first = widget_pos_of_cell(1, 4), other = widget_pos_of_cell(3, 7);
+             QTest::mouseClick(vp, Qt::LeftButton, {}, r.point_of(first));
+             const int selected = box.SelStart();
+             QTest::mouseClick(vp, Qt::LeftButton, {}, r.point_of(first));
+             EXPECT_EQ(box.SelStart(), selected);
+             EXPECT_EQ(box.SelLength(), 1);
+             QTest::mouseClick(vp, Qt::LeftButton, {}, r.point_of(other));
+             EXPECT_NE(box.SelStart(), selected);
+         },
+         [](Rig& r) {
+             EXPECT_EQ(r.ctl<TextBox>("txtBuffer2").SelLength(), 1);
+             EXPECT_EQ(r.ctl<TextBox>("txtBuffer2").SelText(), "0");
+         }},
         {"a click on the name box opens the tree",
          [](Rig& r) { QTest::mouseClick(r.surface("txtDevice"), Qt::LeftButton); },
          [](Rig& r) {
