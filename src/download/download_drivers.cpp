@@ -118,13 +118,8 @@ void Download_Drivers::comStop_Download_Click() {
     return_from_busy();
 }
 
-void Download_Drivers::user_stop() {
-    if (DEMO_running_) DEMO_stop = true;
-    comStop_Download_Click();
-}
-
 void Download_Drivers::imgOpen_sys_Click() {
-    user_stop();
+    comStop_Download_Click();
 }
 
 void Download_Drivers::com_Demo_Stop_Click() {
@@ -722,6 +717,12 @@ void Download_Drivers::DEMO_exchange(int command, int wait_ms) {
     link_.wait_on(link_.Timer7, wait_ms, [&] { return link_.DEMO_reply_ok || DEMO_stop; });
 }
 
+bool Download_Drivers::DEMO_stopped() {
+    // Either Stop ends a pass: the download port's (or its indicator's) as well as the page's own.
+    if (link_.stop_flag) DEMO_stop = true;
+    return DEMO_stop;
+}
+
 bool Download_Drivers::connect_DEMO() {
     link_.DEMO_reply_ok = false;
     DEMO_stop = false;
@@ -751,14 +752,14 @@ bool Download_Drivers::connect_DEMO() {
     say("We are trying to connect to your MCU ... ");
     say("Chinese:正在尝试与 MCU/单片机 握手连接 ... ");
     const int period = DEMO_connect_period_ms(text("cob_DEMO_DownLoad_Baud"));
-    while (!link_.DEMO_reply_ok && !DEMO_stop) {
+    while (!link_.DEMO_reply_ok && !DEMO_stopped()) {
         link_.send_DEMO_command(0xB0);
         link_.wait_on(link_.Timer7, period, [&] { return link_.DEMO_reply_ok || DEMO_stop; });
     }
-    if (DEMO_stop) return false;
+    if (DEMO_stopped()) return false;
     for (int i = 0; i < 3; ++i) {
         send_DEMO_connect();
-        if (DEMO_stop) return false;
+        if (DEMO_stopped()) return false;
     }
     if (link_.DEMO_reply_ok) {
         say("Connection is OK... / 握手成功...");
@@ -777,7 +778,7 @@ bool Download_Drivers::read_DEMO_MCU_type() {
     link_.clear_option_labels();
     for (int i = 0; i < 3; ++i) {
         send_DEMO_read_version();
-        if (DEMO_stop) return false;
+        if (DEMO_stopped()) return false;
         if (link_.DEMO_reply_ok) break;
     }
     if (!link_.DEMO_reply_ok) {
@@ -814,10 +815,10 @@ bool Download_Drivers::erase_DEMO() {
     say("正在擦除应用程序区...");
     for (int i = 0; i < 3; ++i) {
         send_DEMO_erase();
-        if (DEMO_stop) return false;
+        if (DEMO_stopped()) return false;
         if (link_.DEMO_reply_ok) break;
     }
-    if (DEMO_stop) return false;
+    if (DEMO_stopped()) return false;
     if (link_.DEMO_reply_ok) return true;
     shell_.beep_times(3);
     say("Erase application is failed. / 擦除失败" + shell_.end_time_suffix());
@@ -842,7 +843,6 @@ void Download_Drivers::DEMO_driver(bool repeat) {
     enter_busy();
     // The programming step divides by the frame size: a run first after start-up needs it set.
     packet_size = 128;
-    DEMO_running_ = true;
     auto& port = link_.MSComm1;
     auto text = [&](const char* name) { return form_.get<ComboBox>(name).Text(); };
     bool run = true;
@@ -898,7 +898,7 @@ void Download_Drivers::DEMO_driver(bool repeat) {
         shell_.append_message("Verify  OK / 校验 OK  ( Total: " + duration_text(t) + " )");
         if (form_.get<OptionButton>("optBeepYes").Value()) sys_.beeper.beep();
         caret_to_end();
-        if (DEMO_stop) {
+        if (DEMO_stop || link_.stop_flag) {
             // Stopped after the last frame: the chip is programmed, so no stop line.
             DEMO_stop = false;
             break;
@@ -925,7 +925,6 @@ void Download_Drivers::DEMO_driver(bool repeat) {
         sys_.beeper.beep();
         say("Operation is stop. / 操作被停止.");
     }
-    DEMO_running_ = false;
     bool still_open = false;
     link_.close_COM_port_retry(still_open);
     comStop_Download_Click();
@@ -948,7 +947,7 @@ void Download_Drivers::wire_events() {
     chain(form_.get<Control>("com_Demo_DownLoad").Click, when_idle([this] { com_Demo_DownLoad_Click(); }));
     chain(form_.get<Control>("com_Demo_Re_DownLoad").Click,
           when_idle([this] { com_Demo_Re_DownLoad_Click(); }));
-    chain(form_.get<Control>("comStop_Download").Click, [this] { user_stop(); });
+    chain(form_.get<Control>("comStop_Download").Click, [this] { comStop_Download_Click(); });
     chain(form_.get<Control>("com_Demo_Stop").Click, [this] { com_Demo_Stop_Click(); });
     form_.get<Timer_Control>("Timer12").Timer = [this] { Timer12_Timer(); };
 }

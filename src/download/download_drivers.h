@@ -128,8 +128,8 @@ private:
     void caret_to_end() { shell_.scroll_messages_to_end(); }
     void return_from_busy();
     void enter_busy();
-    // The Stop button and the port indicator: a user's stop also ends a running ISP DEMO pass.
-    void user_stop();
+    // A stop of either kind during an ISP DEMO pass; it marks DEMO_stop for the stop line.
+    bool DEMO_stopped();
     // One boot-loader command try: send, then wait on Timer7 for reply_ok or a stop.
     void command_try(const std::vector<std::uint8_t>& frame, int wait_ms);
     void DEMO_exchange(int command, int wait_ms);
@@ -156,7 +156,6 @@ private:
     platform::Label& labKbyte;
 
     int port_depth_ = 0;
-    bool DEMO_running_ = false;
     Progress_Scale progress_;
     // The file watcher's memory: the watched path and time, and a change seen on the last tick
     // (time, size) that must hold for one more tick before it is reloaded.

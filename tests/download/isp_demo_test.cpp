@@ -119,6 +119,16 @@ TEST_F(Demo, a_silent_application_gets_B0_until_stop) {
     EXPECT_EQ(r.state(), 0);
 }
 
+TEST_F(Demo, the_download_ports_stop_ends_a_pass_too) {
+    app.silent = true;
+    const std::int64_t stop_at = r.loop.now_ms() + 3000;
+    r.at(stop_at, [&] { r.press("comStop_Download"); });
+    r.press("com_Demo_DownLoad");
+    EXPECT_LE(r.loop.now_ms() - stop_at, 1000);
+    EXPECT_TRUE(r.has_line("Operation is stop. / 操作被停止."));
+    EXPECT_EQ(r.state(), 0);
+}
+
 TEST_F(Demo, repeat_programs_two_chips_and_stop_in_the_countdown_ends_it) {
     r.ctl<ComboBox>("comDalay_ReDownLoad").set_Text("3");
     int chips = 0;
