@@ -10,10 +10,11 @@
 namespace platform {
 
 namespace {
-// The window system's combos complete nothing as the user types, and QComboBox::setEditable would
-// also build the drop-down list at once (a seventh of the start-up for the window's 21 editable
-// combos). The combo gets its line edit directly, holding a lent completer while it takes it so that
-// it makes none of its own; the one idle completer is kept by the form's window.
+// The window system's combos complete nothing as the user types and add nothing to their list, and
+// QComboBox::setEditable would also build the drop-down list at once (a seventh of the start-up for
+// the window's 21 editable combos). The combo gets its line edit directly, holding a lent completer
+// while it takes it so that it makes none of its own; the one idle completer is kept by the form's
+// window.
 void make_editable(Form& f, QComboBox* cb) {
     QWidget* window = parent_widget(f, nullptr);
     auto* lent = window->findChild<QCompleter*>(QStringLiteral("lent_completer"), Qt::FindDirectChildrenOnly);
@@ -26,6 +27,8 @@ void make_editable(Form& f, QComboBox* cb) {
     le->setCompleter(lent);
     cb->setLineEdit(le);
     le->setCompleter(nullptr);
+    // Enter keeps the typed text as the text: the list stays the control's list.
+    cb->setInsertPolicy(QComboBox::NoInsert);
 }
 }  // namespace
 

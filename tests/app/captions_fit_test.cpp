@@ -215,6 +215,13 @@ TEST(Captions, every_caption_and_list_item_fits_its_control) {
         r.loop.advance(600);
         EXPECT_EQ(misfits(r.w), "") << model;
     }
+    // Every page of the lower strip in turn, so that what lies in front of each is seen.
+    auto& lower = r.w.form.get<TabStrip>("TabStrip1");
+    for (int i = 1; i <= lower.tab_count(); ++i) {
+        lower.set_tab_selected(i, true);
+        EXPECT_EQ(misfits(r.w), "") << "page " << lower.tab_caption(i);
+    }
+    lower.set_tab_selected(1, true);
     auto& tabs = r.w.form.get<TabStrip>("TabStrip2");
     tabs.set_tab_selected(tabs.tab_index("Debug_COM"), true);
     r.loop.advance(600);
