@@ -203,6 +203,27 @@ TEST(Program_Replies, six_byte_answers_are_taken_for_any_data) {
     EXPECT_EQ(r.chip.retried_blocks, 0);
 }
 
+TEST(Download, the_firmware_cut_programs_what_the_firmware_takes) {
+    // VRK36LE516AD, firmware 3.6 without the flags byte: 2048 bytes reserved, so the range ends at
+    // data_end + 1024 - 2048 = 63487.
+    Chip_Rig r("cut", 1);
+    r.pick("VRK36LE516AD");
+    r.chip.model.ID_1 = 0x56;
+    r.chip.model.handshake_length = 26;  // with the ID, so the chip is named
+    r.chip.AP_end = 64511;
+    const Bytes image = pattern(64000, 2);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    const int beeps = r.beeper.count;
+    r.download();
+    EXPECT_TRUE(r.has_line("Enable 62K file size for this Version firmware.")) << r.messages();
+    EXPECT_TRUE(r.has_line("Chinese:此版本固件最多可编程 62K, 您的文件已超长，"));
+    EXPECT_TRUE(r.has_line("        超长部分不下载。"));
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK(有一部分数据未下载)。"));
+    EXPECT_TRUE(r.flash_holds(0, Bytes(image.begin(), image.begin() + 63488)));
+    EXPECT_EQ(r.chip.flash[63488], 0xFF);
+    EXPECT_GE(r.beeper.count - beeps, 2);
+}
+
 TEST(Download, no_file_shows_only_the_box) {
     Chip_Rig r("nofile", 0);
     r.download();
