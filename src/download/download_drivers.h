@@ -90,6 +90,10 @@ public:
     void disable_download_buttons();
     // The 1000 ms file watcher runs from start-up.
     void start_file_watcher();
+    // Whether the watcher has recorded this file's time.
+    bool watching(const std::string& path) const {
+        return watched_path_ == path && watched_time_.has_value();
+    }
 
     // ---- the steps
     bool get_AP_download_range();

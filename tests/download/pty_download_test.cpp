@@ -208,12 +208,13 @@ TEST(Pty_Download, the_watcher_reloads_a_changed_file_when_idle) {
     const auto path = r.write_hex("w.hex", 0, pattern(600, 1));
     r.open_program(path);
     r.ctl<platform::CheckBox>("cekReloadFileWhileFileChange").set_Value(1);
-    r.wait_ms(1500);  // the first tick records the file
+    const std::int64_t limit = r.loop.now_ms() + 60'000;
+    // A tick records the file first.
+    r.loop.wait_until([&] { return r.w->download.watching(path.string()) || r.loop.now_ms() > limit; });
     const Bytes second = pattern(700, 2);
     std::ofstream(path, std::ios::binary) << hex_file_text(0, second);
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(10));
-    std::function<void()> until_done = [&] {};
-    auto h = r.loop.schedule_at(r.loop.now_ms() + 30'000, [&] { r.press("comStop_Download"); });
+    auto h = r.loop.schedule_at(limit, [&] { r.press("comStop_Download"); });
     bool done = false;
     std::function<void()> poll = [&] {
         int ended = 0;
@@ -225,7 +226,7 @@ TEST(Pty_Download, the_watcher_reloads_a_changed_file_when_idle) {
         r.loop.schedule_at(r.loop.now_ms() + 50, poll);
     };
     r.loop.schedule_at(r.loop.now_ms() + 50, poll);
-    r.loop.wait_until([&] { return done || r.loop.now_ms() > 40'000; });
+    r.loop.wait_until([&] { return done || r.loop.now_ms() > limit; });
     r.loop.cancel(h);
     r.runner->stop();
     EXPECT_TRUE(std::equal(second.begin(), second.end(), r.chip.flash.begin()));
