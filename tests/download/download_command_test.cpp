@@ -150,6 +150,59 @@ TEST(Download, repeat_programs_two_chips_in_a_row) {
     EXPECT_EQ(r.state(), 0);
 }
 
+TEST(Options, skipped_only_when_this_connection_reported_them) {
+    // Family 2: option byte 1 as the chip already holds it, and option byte 8 neither 0, 08 nor 10.
+    for (bool reported : {true, false}) {
+        Chip_Rig r(reported ? "skip" : "noskip", 2);
+        r.open_program(r.write_hex("a.hex", 0, pattern(500)));
+        r.w.options.build_option_bytes();
+        const auto& opt = r.w.options.option_bytes[0];
+        ASSERT_TRUE((opt[8] & 0xEF) != 0 && (opt[8] & 0xF7) != 0) << opt[8];
+        r.chip.model.option_byte = static_cast<std::uint8_t>(opt[1]);
+        // Without the byte in the handshake's answer nor an information read, nothing was reported.
+        if (!reported) r.chip.model.handshake_length = 22;
+        r.download();
+        EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << reported << r.messages();
+        EXPECT_EQ(r.chip.option_writes, reported ? 0 : 1) << reported;
+    }
+}
+
+TEST(Options, family_2_read_back_different_twice_passes_silently) {
+    Chip_Rig r("lenient", 2);
+    r.open_program(r.write_hex("a.hex", 0, pattern(500)));
+    r.chip.keep_options = true;
+    r.chip.model.info_options[0] = 0x5A;
+    r.w.options.build_option_bytes();
+    ASSERT_NE(r.w.options.option_bytes[0][1], 0x5A);
+    r.download();
+    EXPECT_EQ(r.chip.option_writes, 2);
+    EXPECT_FALSE(r.has_line("Config option OK. / 设置选项成功。"));
+    EXPECT_FALSE(r.has_line("Config option are error! / 设置选项失败。"));
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));
+}
+
+TEST(Options, families_3_4_6_compare_the_read_back) {
+    Chip_Rig r("compare", 6);
+    r.open_program(r.write_hex("a.hex", 0, pattern(500)));
+    r.chip.keep_options = true;
+    r.chip.model.info_options = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+    r.download();
+    EXPECT_TRUE(r.has_line("Config option are error! / 设置选项失败。"));
+    EXPECT_FALSE(r.has_line("Program OK / 下载 OK"));
+    EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Program_Replies, six_byte_answers_are_taken_for_any_data) {
+    Chip_Rig r("short", 0);
+    const Bytes image = pattern(700);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    r.chip.short_program_reply = true;
+    r.download();
+    EXPECT_TRUE(r.flash_holds(0, image));
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));
+    EXPECT_EQ(r.chip.retried_blocks, 0);
+}
+
 TEST(Download, no_file_shows_only_the_box) {
     Chip_Rig r("nofile", 0);
     r.download();

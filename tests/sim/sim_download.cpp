@@ -61,7 +61,7 @@ bool Download_Chip::on_command(const Host_Frame& f) {
                 reply(0x81, {}, model.answer_delay_ms);
                 return true;
             }
-            store_options(p);
+            if (!keep_options) store_options(p);
             reply(0x80, {}, model.answer_delay_ms);
             return true;
         case 0x82:

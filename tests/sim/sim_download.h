@@ -29,6 +29,8 @@ public:
     std::int32_t AP_end = 0xFFFF;
     // Replies to a program frame carry no data sum (L = 6).
     bool short_program_reply = false;
+    // The chip answers an option write but keeps the options it had.
+    bool keep_options = false;
     // Status of the next option-write answers: 81 this many times, then 80.
     int option_81_times = 0;
     // Time the chip takes before its answer starts (ms).
