@@ -224,6 +224,23 @@ TEST(Download, the_firmware_cut_programs_what_the_firmware_takes) {
     EXPECT_GE(r.beeper.count - beeps, 2);
 }
 
+TEST(Download, a_file_beyond_the_firmwares_range_warns_and_goes_on) {
+    // Letter E, firmware 4.8: the firmware takes up to 12287.
+    Chip_Rig r("over", 4);
+    const Bytes image = pattern(13000, 3);
+    r.open_program(r.write_hex("a.hex", 0, image));
+    ASSERT_GT(r.w.images.AP_buffer.used_end, 12287) << "the loader keeps the part beyond 12287";
+    const int beeps = r.beeper.count;
+    r.download();
+    const std::string warning = "\r\n\r\n程序文件超出此 MCU 固件下载范围, 超出部分不下载。 \r\n\r\n";
+    EXPECT_NE(r.messages().find(warning), std::string::npos) << r.messages();
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));
+    // Family 4 with firmware 4.8 programs up to 12287.
+    EXPECT_TRUE(r.flash_holds(0, Bytes(image.begin(), image.begin() + 12288)));
+    EXPECT_EQ(r.chip.flash[12288], 0xFF);
+    EXPECT_GE(r.beeper.count - beeps, 2);
+}
+
 TEST(Download, no_file_shows_only_the_box) {
     Chip_Rig r("nofile", 0);
     r.download();
