@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 namespace download_test {
 
@@ -74,15 +72,7 @@ struct Rig_Line : platform::Test_Line {
     std::size_t bytes_to_send() const override { return never_drains ? 4096 : 0; }
 };
 
-struct Rig {
-    platform::Virtual_Event_Loop loop;
-    sim::Temp_Store store;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    Rig_Line line{loop};
-    platform::Serial_Port port{line};
-    app::Main_Window w{sys, port};
+struct Rig : sim::Window_Rig<Rig_Line> {
     std::filesystem::path dir;
 
     explicit Rig(const std::string& name) : dir(temp_folder(name)) {
@@ -91,10 +81,6 @@ struct Rig {
     }
     ~Rig() { std::filesystem::remove_all(dir); }
 
-    template <class T = platform::Control>
-    T& ctl(const char* name, int index = -1) {
-        return w.form.get<T>(name, index);
-    }
     void pick(const std::string& model) {
         auto& tree = ctl<platform::TreeView>("TreeViewDevice");
         if (tree.has_node(model)) {

@@ -138,6 +138,20 @@ TEST(Production_Download, an_overflow_ends_the_repeat_run_and_the_next_click_ref
     EXPECT_EQ(r.state(), 0);
 }
 
+TEST(Production_Download, a_ticked_data_set_that_fails_its_check_keeps_the_chip_from_starting) {
+    // The download programs the data image too, so its set is prepared (ISP DEMO skips it).
+    Chip_Rig r("data_set", 0);
+    r.open_program(r.write_hex("a.hex", 0, pattern(600, 1)));
+    r.ctl<TextBox>("texData_Auto_Increase", 0).set_Text("G0");
+    r.ctl<CheckBox>("cheData_Auto_Increase").set_Value(1);
+    r.dialogs.shown.clear();
+    r.download();
+    ASSERT_EQ(r.dialogs.shown.size(), 1u);
+    EXPECT_EQ(r.dialogs.shown[0].text, "自动增量低位地址太小或字节数太长");
+    EXPECT_TRUE(r.line.written().empty());
+    EXPECT_EQ(r.state(), 0);
+}
+
 // A running application that listens at its own settings for the command and, a second after it,
 // restarts into the boot loader.
 struct Application : platform::Test_Line::Peer {
