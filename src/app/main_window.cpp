@@ -99,7 +99,9 @@ void Main_Window::wire() {
     images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
     images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
     images.program_file_chosen = [this] { production.program_file_opened(); };
-    download.prepare_auto_increase = [this] { return production.prepare_auto_increase(); };
+    download.prepare_auto_increase = [this](bool program_only) {
+        return production.prepare_auto_increase(program_only);
+    };
     download.advance_auto_increase = [this](bool program_only) {
         return production.advance_after_success(program_only);
     };

@@ -170,7 +170,7 @@ void Download_Drivers::download_command(int Index) {
         // A production run must not go on with some other file than the one it reloads.
         if (!images_.reload_program_file()) return;
     }
-    if (!call_or(prepare_auto_increase, true)) return;
+    if (!call_or(prepare_auto_increase, true, false)) return;
     enter_busy();
     packet_size = 128;
     link_.stop_flag = false;
@@ -879,7 +879,7 @@ void Download_Drivers::DEMO_driver(bool repeat) {
     }
     while (run) {
         link_.Timer9.set_Timer_Enabled(true);
-        if (!call_or(prepare_auto_increase, true)) break;
+        if (!call_or(prepare_auto_increase, true, true)) break;
         link_.stop_flag = false;
         set_DEMO_receive_mode();
         if (!connect_DEMO()) break;
@@ -948,6 +948,8 @@ void Download_Drivers::wire_events() {
     chain(form_.get<Control>("com_Demo_Re_DownLoad").Click,
           when_idle([this] { com_Demo_Re_DownLoad_Click(); }));
     chain(form_.get<Control>("comStop_Download").Click, [this] { comStop_Download_Click(); });
+    // The download-port indicator's only wiring: one click, one stop.
+    chain(form_.get<Control>("imgOpen_sys").Click, [this] { imgOpen_sys_Click(); });
     chain(form_.get<Control>("com_Demo_Stop").Click, [this] { com_Demo_Stop_Click(); });
     form_.get<Timer_Control>("Timer12").Timer = [this] { Timer12_Timer(); };
 }

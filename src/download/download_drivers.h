@@ -33,9 +33,10 @@ public:
     std::function<void()> imgOpen_Click;
     // Hands the port back to the terminal after a single download (che_AutoOpenPort).
     std::function<void()> imgNotOpen_Click;
-    // Before a chip starts: the serial-number prepare of the sets whose valid flag is clear. False
-    // when a ticked set's check or write failed (its message shown): the chip does not start.
-    std::function<bool()> prepare_auto_increase;
+    // Before a chip starts: the serial-number prepare of the sets whose valid flag is clear
+    // (program_only for ISP DEMO, which programs no data image). False when a ticked set's check
+    // or write failed (its message shown): the chip does not start.
+    std::function<bool(bool program_only)> prepare_auto_increase;
     // After each success: advance, write, redraw, save, valid. program_only for ISP DEMO. False
     // when the advance or write failed: a repeat run ends after that chip.
     std::function<bool(bool program_only)> advance_auto_increase;

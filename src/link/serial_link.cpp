@@ -91,7 +91,6 @@ void Serial_Link::wire_events() {
     Timer9.Timer = [this] { Timer9_Timer(); };
     Timer10.Timer = [this] { Timer10_Timer(); };
     MSComm1.OnComm = [this] { MSComm1_OnComm(); };
-    if (auto* img = form_.find("imgOpen_sys")) chain(img->Click, [this] { stop_operation(); });
 }
 
 // ---- the port

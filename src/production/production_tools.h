@@ -56,8 +56,9 @@ public:
     void texData_Auto_Increase_Change(int Index);
     void optAuto_Increase_Click(int Index);
     void optData_Auto_Increase_Click(int Index);
-    // Before a chip: each set whose valid flag is clear is prepared (its check box handler). False
-    // when a ticked set's check or write failed: the chip must not start.
+    // Before a chip: each set whose valid flag is clear is prepared (its check box handler);
+    // program_only for ISP DEMO, which programs no data image. False when a ticked set's check or
+    // write failed: the chip must not start.
     bool prepare_auto_increase(bool program_only = false);
     // After a good chip: advance, write, redraw, save, valid. program_only: the ISP DEMO driver's
     // rule (program set, ticked). False when a write failed: that set is invalid and the run must

@@ -19,9 +19,7 @@
 
 #include "app/main_window.h"
 #include "platform/look.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 using namespace platform;
 
@@ -172,16 +170,7 @@ void measure(QWidget* w, std::ostringstream& out) {
     }
 }
 
-struct Rig {
-    sim::Temp_Store store;
-    Virtual_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    Test_Line line{loop};
-    Serial_Port port{line};
-    app::Main_Window w{sys, port};
-};
+using Rig = sim::Window_Rig<>;
 
 // Walks every control of the window (and the tab bars inside the strips) and measures it.
 std::string misfits(app::Main_Window& w) {

@@ -7,28 +7,14 @@
 #include <fstream>
 
 #include "catalogue/model_table.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 using namespace platform;
 
 namespace {
 
-struct Rig {
-    Virtual_Event_Loop loop;
-    sim::Temp_Store& store;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    Test_Line line{loop};
-    Serial_Port port{line};
-    app::Main_Window w{sys, port};
-    explicit Rig(sim::Temp_Store& s) : store(s) { w.load(); }
-    template <class T = Control>
-    T& ctl(const char* name, int index = -1) {
-        return w.form.get<T>(name, index);
-    }
+struct Rig : sim::Window_Rig<> {
+    explicit Rig(sim::Temp_Store& s) : Window_Rig(s) { w.load(); }
     // As the user does: open the drop-down, click the model.
     void pick(const std::string& model) {
         ctl("Command3").user_click();

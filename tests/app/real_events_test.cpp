@@ -13,23 +13,13 @@
 
 #include "app/main_window.h"
 #include "image/hex_view.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 using namespace platform;
 
 namespace {
 
-struct Rig {
-    sim::Temp_Store store;
-    Virtual_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    Test_Line line{loop};
-    Serial_Port port{line};
-    app::Main_Window w{sys, port};
+struct Rig : sim::Window_Rig<> {
     QWidget* window = nullptr;
 
     Rig() {
@@ -38,10 +28,6 @@ struct Rig {
         loop.advance(600);
         window = widget("Frame1")->window();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    }
-    template <class T = Control>
-    T& ctl(const char* name, int index = -1) {
-        return w.form.get<T>(name, index);
     }
     // The widget behind a control, by the name the form gives it.
     QWidget* widget(const char* name, int index = -1) {

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
 #include "sim/sim_board.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 using namespace platform;
 using Board_Kind = sim::Sim_Board::Kind;
@@ -20,15 +18,7 @@ std::uint8_t pattern(std::size_t i) {
     return static_cast<std::uint8_t>(i * 7 + (i >> 8) + 1);
 }
 
-struct Rig {
-    sim::Temp_Store store;
-    Virtual_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    Test_Line line{loop};
-    Serial_Port port{line};
-    app::Main_Window w{sys, port};
+struct Rig : sim::Window_Rig<> {
     sim::Sim_Board board;
     sim::Sim_Board_Peer peer{loop, line, board};
     // Bytes written when Stop was pressed; -1 before.
@@ -44,10 +34,6 @@ struct Rig {
         ctl<TextBox>("txt_download_max").set_Text("1000");
         load_program(0x1FFF);
         board.erase_delay_ms = 100;
-    }
-    template <class T = Control>
-    T& ctl(const char* name, int index = -1) {
-        return w.form.get<T>(name, index);
     }
     void load_program(std::int32_t used_end) {
         auto& b = w.images.AP_buffer;

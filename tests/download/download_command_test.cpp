@@ -129,6 +129,30 @@ TEST(Download, stop_in_every_phase_returns_at_once_and_sends_nothing_after) {
     }
 }
 
+TEST(Download, a_click_on_the_port_indicator_stops_once) {
+    Chip_Rig r("indicator", 0);
+    r.open_program(r.write_hex("a.hex", 0, pattern(3000)));
+    r.chip.faults.silent = true;
+    // Each run of the stop routine re-locks the options of an opened project: that counts them.
+    int stops = 0;
+    r.w.download.project_file_opened = [] { return true; };
+    r.w.download.comLockOptions_Click = [&] { ++stops; };
+    int by_click = -1;
+    std::size_t written = 0;
+    r.at(3000, [&] {
+        written = r.line.written().size();
+        const int before = stops;
+        r.ctl("imgOpen_sys").user_click();
+        by_click = stops - before;
+    });
+    r.download();
+    EXPECT_EQ(by_click, 1);
+    EXPECT_LE(r.loop.now_ms(), 4000);
+    EXPECT_EQ(r.line.written().size(), written);
+    EXPECT_EQ(r.state(), 0);
+    EXPECT_EQ(r.w.download.port_depth(), 0);
+}
+
 TEST(Download, repeat_programs_two_chips_in_a_row) {
     Chip_Rig r("repeat", 2);
     r.chip.power_cycle_after_ms = 500;

@@ -179,4 +179,33 @@ TEST_F(Demo, the_user_command_goes_out_at_the_application_settings_first) {
     EXPECT_TRUE(flash_holds_image());
 }
 
+TEST_F(Demo, only_the_program_images_serial_number_is_prepared_and_advanced) {
+    using platform::CheckBox;
+    using platform::TextBox;
+    // The program set: two HEX bytes ending at 0x0FFF.
+    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0FFF");
+    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("2");
+    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("299");
+    r.ctl<platform::OptionButton>("optAuto_Increase", 0).set_Value(true);
+    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
+    ASSERT_TRUE(r.w.images.AP_auto_increase.valid);
+    // A ticked data set that fails its check: ISP DEMO programs no data image, so it must not matter.
+    r.ctl<TextBox>("texData_Auto_Increase", 0).set_Text("G0");
+    r.ctl<CheckBox>("cheData_Auto_Increase").set_Value(1);
+    ASSERT_FALSE(r.w.images.data_auto_increase.valid);
+    // An edit: the program set is prepared again on the chip's start.
+    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("300");
+    ASSERT_FALSE(r.w.images.AP_auto_increase.valid);
+    r.dialogs.shown.clear();
+    r.press("com_Demo_DownLoad");
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    EXPECT_TRUE(r.dialogs.shown.empty());
+    EXPECT_EQ(app.flash[0x0FFE], 0x01);
+    EXPECT_EQ(app.flash[0x0FFF], 0x2C);
+    EXPECT_EQ(r.ctl<TextBox>("texAuto_Increase", 2).Text(), "000301");
+    EXPECT_TRUE(r.w.images.AP_auto_increase.valid);
+    EXPECT_FALSE(r.w.images.data_auto_increase.valid);
+    EXPECT_EQ(r.ctl<TextBox>("texData_Auto_Increase", 2).Text(), "0000");
+}
+
 }  // namespace

@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 namespace production_test {
 
 using namespace platform;
 
-struct Rig {
+struct Rig : sim::Window_Rig<> {
     QTemporaryDir dir;
-    sim::Temp_Store store;
-    Virtual_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    Test_Line line{loop};
-    Serial_Port port{line};
-    app::Main_Window w{sys, port};
 
     Rig() {
         w.production.executable_folder = folder();
@@ -34,10 +24,6 @@ struct Rig {
     }
     std::string folder() const { return dir.path().toStdString(); }
     std::string path(const std::string& name) const { return folder() + "/" + name; }
-    template <class T = Control>
-    T& ctl(const char* name, int index = -1) {
-        return w.form.get<T>(name, index);
-    }
     void write_file(const std::string& name, const std::string& bytes) {
         std::ofstream(path(name), std::ios::binary) << bytes;
     }

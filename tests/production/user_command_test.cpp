@@ -158,15 +158,9 @@ struct Stuck_Backend : Serial_Backend {
 };
 
 TEST(User_Command, a_port_that_never_drains_ends_the_command_in_bounded_time) {
-    QTemporaryDir dir;
-    sim::Temp_Store store;
-    Virtual_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    Stuck_Backend stuck;
-    Serial_Port port{stuck};
-    app::Main_Window w{sys, port};
+    sim::Window_Rig<Stuck_Backend> r;
+    auto& w = r.w;
+    auto& loop = r.loop;
     w.load();
     bool downloaded = false;
     w.production.comDownload_Click = [&](int) { downloaded = true; };
@@ -175,7 +169,7 @@ TEST(User_Command, a_port_that_never_drains_ends_the_command_in_bounded_time) {
     w.production.comSendUserCode_Click();
     EXPECT_FALSE(downloaded);
     EXPECT_LT(loop.now_ms() - start, 2000);  // one bound: 16 bytes at 38400 and a second
-    EXPECT_EQ(beeper.count, 3);
+    EXPECT_EQ(r.beeper.count, 3);
     EXPECT_NE(w.form.get<TextBox>("textMsg").Text().find("Open COM port failure! / 打开串口失败!"),
               std::string::npos);
     EXPECT_EQ(w.shell.UI_state(), 0);

@@ -6,34 +6,20 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "platform/serial_port.h"
-#include "platform/test_line.h"
 #include "sim/sim_debug_monitor.h"
-#include "sim/temp_store.h"
+#include "sim/window_rig.h"
 
 namespace terminal_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct Rig {
-    platform::Virtual_Event_Loop loop;
-    sim::Temp_Store store;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    platform::Test_Line line{loop};
-    platform::Serial_Port port{line};
+struct Rig : sim::Window_Rig<> {
     sim::Debug_Monitor monitor;
-    app::Main_Window w{sys, port};
 
     Rig() {
         line.attach(&monitor);
         w.load();
         loop.advance(600);  // the first deferred save
-    }
-    template <class T = platform::Control>
-    T& ctl(const char* name, int index = -1) {
-        return w.form.get<T>(name, index);
     }
     terminal::Debug_Terminal& t() { return w.terminal; }
     void click(const char* name, int index = -1) { ctl(name, index).user_click(); }
