@@ -501,19 +501,7 @@ int Offline_Board::send_TJXZ_packet(std::span<const std::uint8_t> array, std::in
 bool Offline_Board::connect_TJXZ() {
     link_.stop_flag = false;
     comStop_Download.set_Enabled(true);
-    bool still_open = false;
-    link_.close_COM_port_retry(still_open);
-    auto& port = link_.MSComm1;
-    if (port.PortOpen()) port.set_PortOpen(false);
-    auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
-    // A refused port number or setting leaves the port unusable: it counts as a failed open.
-    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
-    link_.reply_ok = false;
-    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
-    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
-    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
-    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
-    if (failed) {
+    if (!open_board_port()) {
         append("Open COM port is failure!");
         append("The COM port opened by another Program or no the COM port.");
         append_raw("\r\n\r\n打开串口失败!");
@@ -529,6 +517,22 @@ bool Offline_Board::connect_TJXZ() {
     append_raw("\r\n");
     link_.ISP_receive_mode = true;
     return end_of_exchange(sync_TJXZ(20, 0xF3) == 0);
+}
+
+bool Offline_Board::open_board_port() {
+    bool still_open = false;
+    link_.close_COM_port_retry(still_open);
+    auto& port = link_.MSComm1;
+    if (port.PortOpen()) port.set_PortOpen(false);
+    auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
+    // A refused port number or setting leaves the port unusable: it counts as a failed open.
+    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
+    link_.reply_ok = false;
+    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
+    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
+    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
+    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
+    return !failed;
 }
 
 bool Offline_Board::end_of_exchange(bool ok) {
@@ -661,17 +665,8 @@ void Offline_Board::Read24C512_Click() {
     if (state == 0) shell_.set_UI_state(1);
     if (state == 2) shell_.set_UI_state(3);
 
-    auto& port = link_.MSComm1;
+    const bool failed = !open_board_port();
     bool still_open = false;
-    link_.close_COM_port_retry(still_open);
-    if (port.PortOpen()) port.set_PortOpen(false);
-    auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
-    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
-    link_.reply_ok = false;
-    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
-    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
-    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
-    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
     comStop_Download.set_Enabled(true);
     link_.reset_MSComm_binary();
     link_.ISP_receive_mode = true;
