@@ -401,9 +401,12 @@ void Offline_Board::make_TJXZ_header() {
     const Header_Map map = make_header_map(board_image, in);
     board_info.capacity = map.capacity;
     last_code_end_ = map.code_end;
-    if (map.over_capacity)
-        box("此脱机下载板版本或该型号的 MCU 最多下载" + (" " + decimal_text(map.capacity / 1024.0)) +
-            "K 程序和数据, 超出部分将不下载。\r\n\r\n                      按确定继续");
+    if (map.over_capacity) {
+        std::string text = "此脱机下载板版本或该型号的 MCU 最多下载 ";
+        text += decimal_text(map.capacity / 1024.0);
+        text += "K 程序和数据, 超出部分将不下载。\r\n\r\n                      按确定继续";
+        box(text);
+    }
     options_.build_option_bytes();
     for (int r = 0; r < 17; ++r) in.option_bytes[r] = options_.option_bytes[0][r];
     make_header_records(board_image, in);
@@ -571,7 +574,7 @@ int Offline_Board::sync_TJXZ(int reply_ms, int parameter) {
         if (!link_.reply_ok) return -1;
     }
 
-    board_version = "0";
+    board_version.assign(1, '0');
     std::optional<std::uint8_t> version;
     for (int t = 0; t <= 3 && !version; ++t) {
         if (link_.stop_flag) break;
