@@ -5,7 +5,6 @@
 // frame. Run with QT_QPA_PLATFORM=offscreen or under Xvfb.
 #include <fcntl.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,26 +14,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "scratch_window.h"
-#include "sim/pty_pair.h"
+#include "bench_pty.h"
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_download.h"
-
-namespace {
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-double wall_ms() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -42,21 +24,10 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
 
     sim::Pty_Pair pair;
-    if (!pair.ok()) {
-        std::fprintf(stderr, "%s\n", pair.error().c_str());
-        return 1;
-    }
     Scratch_Window s;
-    s.store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
-    s.w.load();
-    auto& form = s.w.form;
+    if (!start_on_pty(s, pair, "VRK36C516RD", "115200", "9600")) return 1;
     auto& link = s.w.link;
     auto& d = s.w.download;
-    form.get<platform::TextBox>("txtDevice").set_Text("VRK36C516RD");
-    s.w.catalogue.apply_selected_MCU();
-    form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
-    form.get<platform::ComboBox>("cobBaudMax").set_Text("115200");
-    form.get<platform::ComboBox>("cobBaudMin").set_Text("9600");
     // 64 KB of program in the image, as a loaded file leaves it.
     auto& AP = s.w.images.AP_buffer;
     for (int i = 0; i < 0x10000; ++i)

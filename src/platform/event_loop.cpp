@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTime>
-#include <QTimer>
+#include <QTimerEvent>
 #include <cstdio>
 #include <stdexcept>
 
@@ -50,19 +50,44 @@ void Event_Loop::run_idle_work() {
 
 // ---- real time
 
+// Every time-out is a timer id on one receiver, not a QTimer of its own: a QTimer cannot be deleted in
+// its own timeout, and its deferred deletion never runs inside the nested waits a download lives in,
+// so the posted-event queue that every pass walks grew by one entry per frame.
+namespace {
+class Timer_Host : public QObject {
+public:
+    struct Entry {
+        Event_Loop::Handle handle;
+        std::function<void()> fn;
+    };
+    std::map<int, Entry> by_id;
+    std::map<Event_Loop::Handle, int> id_of;
+
+protected:
+    void timerEvent(QTimerEvent* e) override {
+        auto it = by_id.find(e->timerId());
+        if (it == by_id.end()) return;
+        killTimer(it->first);
+        auto fn = std::move(it->second.fn);
+        id_of.erase(it->second.handle);
+        by_id.erase(it);
+        fn();
+    }
+};
+}  // namespace
+
 struct Real_Event_Loop::Impl {
     QElapsedTimer clock;
     Handle next = 1;
-    std::map<Handle, QTimer*> timers;
+    Timer_Host host;
 };
 
 Real_Event_Loop::Real_Event_Loop() : impl_(std::make_unique<Impl>()) {
     impl_->clock.start();
 }
 
-Real_Event_Loop::~Real_Event_Loop() {
-    for (auto& [h, t] : impl_->timers) delete t;
-}
+// The receiver's destruction releases the ids still running.
+Real_Event_Loop::~Real_Event_Loop() = default;
 
 std::int64_t Real_Event_Loop::now_ms() const {
     return impl_->clock.elapsed();
@@ -83,28 +108,21 @@ void Real_Event_Loop::wait_step() {
 
 Event_Loop::Handle Real_Event_Loop::schedule_at(std::int64_t due_ms, std::function<void()> fn) {
     Handle h = impl_->next++;
-    auto* t = new QTimer();
-    t->setSingleShot(true);
-    t->setTimerType(Qt::PreciseTimer);
-    impl_->timers[h] = t;
-    QObject::connect(t, &QTimer::timeout, [this, h, fn = std::move(fn)]() {
-        auto it = impl_->timers.find(h);
-        if (it == impl_->timers.end()) return;
-        it->second->deleteLater();
-        impl_->timers.erase(it);
-        fn();
-    });
     std::int64_t delay = due_ms - now_ms();
-    t->start(static_cast<int>(delay < 0 ? 0 : delay));
+    int id = impl_->host.startTimer(static_cast<int>(delay < 0 ? 0 : delay), Qt::PreciseTimer);
+    if (id == 0) throw std::runtime_error("no timer available");
+    impl_->host.by_id[id] = {h, std::move(fn)};
+    impl_->host.id_of[h] = id;
     return h;
 }
 
 void Real_Event_Loop::cancel(Handle h) {
-    auto it = impl_->timers.find(h);
-    if (it == impl_->timers.end()) return;
-    it->second->stop();
-    it->second->deleteLater();
-    impl_->timers.erase(it);
+    auto& host = impl_->host;
+    auto it = host.id_of.find(h);
+    if (it == host.id_of.end()) return;
+    host.killTimer(it->second);
+    host.by_id.erase(it->second);
+    host.id_of.erase(it);
 }
 
 // ---- virtual time

@@ -43,8 +43,9 @@ void Shell::Form_Load() {
     form_.set_Height(geometry("MainHeight", 9045));
     // 5
     {
-        auto v = vb_cint(get_setting("Frame24_Width", "2000"));
-        long w = v ? *v : 2000;
+        const std::string dflt = std::to_string(default_Frame24_Width);
+        auto v = vb_cint(get_setting("Frame24_Width", dflt));
+        long w = v ? *v : default_Frame24_Width;
         if (w < 300) w = 300;
         double cap = c("fraDebug").Width() - 100;
         if (cap < w) w = static_cast<long>(std::nearbyint(cap));

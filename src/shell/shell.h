@@ -13,6 +13,10 @@
 
 namespace shell {
 
+// Width of the debug page's right panel until the splitter stores one: wide enough that the strip at
+// its foot shows the cyclic-send interval box and its "mS" (they end 2715 in from the strip).
+inline constexpr int default_Frame24_Width = 2850;
+
 // Calls into the subsystems built after the shell; the application fills them at wiring. An empty
 // hook does nothing (or answers false).
 struct Shell_Hooks {
@@ -143,7 +147,7 @@ private:
 
     int UI_state_ = 0;
     bool unload_pending_ = false;
-    int Frame24_Width_ = 2000;
+    int Frame24_Width_ = default_Frame24_Width;
     bool splitter_moving_ = false;
     bool window_shrunk_ = false;
     int shrink_width_ = 0;

@@ -36,7 +36,8 @@ TEST_F(Main_Window_Test, first_start_with_an_empty_store) {
     EXPECT_EQ(f.Top(), 0);
     EXPECT_EQ(f.Width(), 12000);
     EXPECT_EQ(f.Height(), 9045);
-    EXPECT_EQ(r.w.shell.Frame24_Width(), std::min(2000, static_cast<int>(r.ctl("fraDebug").Width() - 100)));
+    EXPECT_EQ(r.w.shell.Frame24_Width(),
+              std::min(shell::default_Frame24_Width, static_cast<int>(r.ctl("fraDebug").Width() - 100)));
     EXPECT_EQ(r.ctl<ComboBox>("cobBaudMax").Text(), "115200");
     EXPECT_EQ(r.ctl<ComboBox>("cobBaudMin").Text(), "1200");
     EXPECT_EQ(r.ctl<ComboBox>("comWDT_Prescalar").Text(), "256");
@@ -82,8 +83,8 @@ TEST_F(Main_Window_Test, stored_geometry_and_splitter_width) {
         int expect_f24;  // before the cap by the debug page
     } cases[] = {
         {"abc", "100", 12000, 300},
-        {"99999", "x", 12000, 2000},
-        {"10000", "99999", 10000, 2000},
+        {"99999", "x", 12000, shell::default_Frame24_Width},
+        {"10000", "99999", 10000, shell::default_Frame24_Width},
         {"11000", "500", 11000, 500},
     };
     for (auto& c : cases) {

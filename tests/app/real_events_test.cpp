@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -61,6 +63,24 @@ struct Rig : sim::Window_Rig<> {
     }
     // The first line shown at the top of the box: the view's text never scrolls inside it.
     int top_line() { return hex_box()->cursorForPosition(QPoint(2, 2)).blockNumber(); }
+    // Clicks a tab of a strip as the user does, on its tab bar.
+    void click_tab(const char* strip, int index) {
+        auto* bar = widget(strip)->findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index - 1).center());
+        QApplication::processEvents();
+    }
+    // Whether the whole of the control shows: shown, and not cut by any container it lies in.
+    bool shown_whole(const char* name, int index = -1) {
+        QWidget* q = widget(name, index);
+        if (!q || !q->isVisible()) return false;
+        QRect r = q->rect();
+        for (QWidget* cur = q; cur->parentWidget() && !cur->isWindow(); cur = cur->parentWidget()) {
+            r.translate(cur->pos());
+            if (!cur->parentWidget()->rect().contains(r)) return false;
+        }
+        return true;
+    }
     void open_tree() {
         QTest::mouseClick(widget("Command3"), Qt::LeftButton);
         ASSERT_TRUE(ctl("TreeViewDevice").Visible());
@@ -147,6 +167,51 @@ TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
              EXPECT_FALSE(r.ctl("TreeViewDevice").Visible());
              EXPECT_EQ(r.ctl("txtDevice").Caption(), "VRK36C52RC");
              EXPECT_EQ(r.w.catalogue.selected_MCU.name, "VRK36C52RC");
+         }},
+        {"a model picked in the tree shows its application range once the deferred save has run",
+         [](Rig& r) {
+             r.open_tree();
+             auto* tree = static_cast<QTreeWidget*>(r.widget("TreeViewDevice"));
+             const auto found =
+                 tree->findItems(QStringLiteral("VRK36C516RD+"), Qt::MatchExactly | Qt::MatchRecursive);
+             ASSERT_EQ(found.size(), 1);
+             tree->scrollToItem(found[0]);
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found[0]).center());
+             r.loop.advance(600);
+             QApplication::processEvents();
+         },
+         [](Rig& r) {
+             EXPECT_EQ(r.ctl<TextBox>("txtISP_reange", 0).Text(), "0000");
+             EXPECT_EQ(r.ctl<TextBox>("txtISP_reange", 1).Text(), "F7FF");
+             auto* shown = qobject_cast<QLineEdit*>(r.widget("txtISP_reange", 1));
+             ASSERT_NE(shown, nullptr);
+             EXPECT_EQ(shown->text(), QStringLiteral("F7FF"));
+         }},
+        {"the debug tab shows the cyclic-send interval box and its unit whole",
+         [](Rig& r) { r.click_tab("TabStrip2", 2); },
+         [](Rig& r) {
+             EXPECT_TRUE(r.ctl("fraDebug").Visible());
+             for (const char* n : {"comSpreadAutoSend", "Label22", "texSpreadSendCycle", "Label23"})
+                 EXPECT_TRUE(r.shown_whole(n)) << n;
+         }},
+        {"a drag on the splitter widens the right panel and stores its width",
+         [](Rig& r) {
+             r.click_tab("TabStrip2", 2);
+             QWidget* split = r.widget("ImgSplitter");
+             const QPoint at(split->width() / 2, split->height() / 2);
+             QTest::mousePress(split, Qt::LeftButton, {}, at);
+             QTest::mouseMove(split, at - QPoint(20, 0));
+             QTest::mouseMove(split, at - QPoint(40, 0));
+             QTest::mouseRelease(split, Qt::LeftButton, {}, at - QPoint(40, 0));
+             QApplication::processEvents();
+         },
+         [](Rig& r) {
+             const int stored = std::stoi(r.store.get(shell::app_title, "Settings", "Frame24_Width", "0"));
+             EXPECT_GT(stored, shell::default_Frame24_Width);
+             EXPECT_EQ(r.w.shell.Frame24_Width(), stored);
+             EXPECT_EQ(r.ctl("Frame24").Width(), stored - 50);
+             EXPECT_FALSE(r.ctl("picSplitter").Visible());
+             EXPECT_TRUE(r.shown_whole("texSpreadSendCycle"));
          }},
         {"Page Down moves the program view by 16 rows",
          [](Rig& r) {

@@ -4,38 +4,24 @@
 
 #include <memory>
 
-#include "app/main_window.h"
-#include "platform/serial_port.h"
-#include "sim/pty_pair.h"
+#include "sim/pty_window_rig.h"
 #include "sim/sim_board.h"
-#include "sim/temp_store.h"
 
 using namespace platform;
 
 namespace {
 
-struct Board_Pty : ::testing::Test {
-    sim::Pty_Pair pty;
-    sim::Temp_Store store;
-    Real_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    std::unique_ptr<Serial_Port> port;
-    std::unique_ptr<app::Main_Window> w;
+struct Board_Pty : ::testing::Test, sim::Pty_Window_Rig {
     sim::Sim_Board board;
     std::unique_ptr<sim::Sim_Board_Pty> runner;
 
     void SetUp() override {
         ASSERT_TRUE(pty.ok()) << pty.error();
-        store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
-        port = std::make_unique<Serial_Port>(store, shell::app_title);
-        w = std::make_unique<app::Main_Window>(sys, *port);
-        w->load();
-        w->form.get<Control>("Command3").user_click();
-        w->form.get<TreeView>("TreeViewDevice").user_click_node("VRK36C58RD+");
-        w->form.get<ComboBox>("combCommPort").set_ListIndex(0);
-        w->form.get<TextBox>("txt_download_max").set_Text("1000");
+        start_window();
+        ctl("Command3").user_click();
+        ctl<TreeView>("TreeViewDevice").user_click_node("VRK36C58RD+");
+        ctl<ComboBox>("combCommPort").set_ListIndex(0);
+        ctl<TextBox>("txt_download_max").set_Text("1000");
         auto& b = w->images.AP_buffer;
         for (std::size_t i = 0; i < b.bytes.size(); ++i) b.bytes[i] = static_cast<std::uint8_t>(i * 13 + 5);
         b.used_start = 0;
@@ -48,7 +34,7 @@ struct Board_Pty : ::testing::Test {
     void TearDown() override {
         if (runner) runner->stop();
     }
-    std::string text() { return w->form.get<TextBox>("textMsg").Text(); }
+    std::string text() { return ctl<TextBox>("textMsg").Text(); }
     void run_session() {
         runner->start();
         w->board.comTJXZ_Click();

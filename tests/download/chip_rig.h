@@ -31,6 +31,18 @@ inline const Family_Setup& family_setup(int family) {
     return setups[0];
 }
 
+// The chip made to report the family's model.
+inline void play_family(sim::Download_Chip& chip, const Family_Setup& s) {
+    auto& m = chip.model;
+    m.family = s.family;
+    m.letter = s.letter;
+    m.version = s.version;
+    m.ID_1 = s.ID_1;
+    m.ID_2 = s.ID_2;
+    m.handshake_length = s.handshake_length;
+    chip.AP_end = s.AP_end;
+}
+
 struct Chip_Rig : Rig {
     sim::Download_Chip chip;
     sim::Test_Line_Chip wire{line, loop, chip};
@@ -38,14 +50,7 @@ struct Chip_Rig : Rig {
     Chip_Rig(const std::string& name, int family) : Rig(name) {
         const auto& s = family_setup(family);
         pick(s.model);
-        auto& m = chip.model;
-        m.family = family;
-        m.letter = s.letter;
-        m.version = s.version;
-        m.ID_1 = s.ID_1;
-        m.ID_2 = s.ID_2;
-        m.handshake_length = s.handshake_length;
-        chip.AP_end = s.AP_end;
+        play_family(chip, s);
         ctl<platform::ComboBox>("cobBaudMin").set_Text("9600");
         ctl<platform::ComboBox>("comDalay_ReDownLoad").set_Text("2");
     }

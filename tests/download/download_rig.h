@@ -65,34 +65,29 @@ inline std::filesystem::path temp_folder(const std::string& name) {
     return p;
 }
 
-// The test line, able to play a device whose output never drains.
-struct Rig_Line : platform::Test_Line {
-    using Test_Line::Test_Line;
-    bool never_drains = false;
-    std::size_t bytes_to_send() const override { return never_drains ? 4096 : 0; }
-};
-
-struct Rig : sim::Window_Rig<Rig_Line> {
+// Steps the download rigs share, on the virtual clock and on the pseudo-terminal alike. Self gives
+// ctl(), dialogs, window() and settle(ms) (time for the window's deferred work).
+template <class Self>
+struct Download_Steps {
     std::filesystem::path dir;
 
-    explicit Rig(const std::string& name) : dir(temp_folder(name)) {
-        w.load();
-        loop.advance(600);
-    }
-    ~Rig() { std::filesystem::remove_all(dir); }
+    explicit Download_Steps(const std::string& name) : dir(temp_folder(name)) {}
+    ~Download_Steps() { std::filesystem::remove_all(dir); }
+    Download_Steps(const Download_Steps&) = delete;
+    Download_Steps& operator=(const Download_Steps&) = delete;
 
     void pick(const std::string& model) {
-        auto& tree = ctl<platform::TreeView>("TreeViewDevice");
+        auto& tree = self().template ctl<platform::TreeView>("TreeViewDevice");
         if (tree.has_node(model)) {
-            ctl("Command3").user_click();
+            self().ctl("Command3").user_click();
             tree.user_click_node(model);
         } else {
             // Not in the tree (family 6): chosen by name, as a project file does.
-            ctl<platform::TextBox>("txtDevice").set_Text(model);
-            w.catalogue.apply_selected_MCU();
-            w.options.layout_option_panel();
+            self().template ctl<platform::TextBox>("txtDevice").set_Text(model);
+            self().window().catalogue.apply_selected_MCU();
+            self().window().options.layout_option_panel();
         }
-        loop.advance(600);
+        self().settle(600);
     }
     std::filesystem::path write_hex(const std::string& file, std::uint32_t address, const Bytes& data) {
         auto p = dir / file;
@@ -101,22 +96,40 @@ struct Rig : sim::Window_Rig<Rig_Line> {
     }
     // Opens the file through the open button, as the user does.
     void open_program(const std::filesystem::path& p) {
-        dialogs.files.push_back(p.string());
-        ctl("comLoadFile").user_click();
+        self().dialogs.files.push_back(p.string());
+        self().ctl("comLoadFile").user_click();
     }
     // A click on a button whose page may be hidden: only an enabled button reacts.
     void press(const char* name, int index = -1) {
-        auto& c = ctl(name, index);
+        auto& c = self().ctl(name, index);
         if (c.Enabled() && c.Click) c.Click();
     }
-    std::string messages() { return ctl<platform::TextBox>("textMsg").Text(); }
+    std::string messages() { return self().template ctl<platform::TextBox>("textMsg").Text(); }
     bool has_line(const std::string& line) {
-        const std::string t = "\r\n" + messages() + "\r\n";
-        return t.find("\r\n" + line + "\r\n") != std::string::npos;
+        return ("\r\n" + messages() + "\r\n").find("\r\n" + line + "\r\n") != std::string::npos;
     }
     bool has_line_starting(const std::string& prefix) {
         return ("\r\n" + messages()).find("\r\n" + prefix) != std::string::npos;
     }
+
+private:
+    Self& self() { return static_cast<Self&>(*this); }
+};
+
+// The test line, able to play a device whose output never drains.
+struct Rig_Line : platform::Test_Line {
+    using Test_Line::Test_Line;
+    bool never_drains = false;
+    std::size_t bytes_to_send() const override { return never_drains ? 4096 : 0; }
+};
+
+struct Rig : sim::Window_Rig<Rig_Line>, Download_Steps<Rig> {
+    explicit Rig(const std::string& name) : Download_Steps(name) {
+        w.load();
+        loop.advance(600);
+    }
+    app::Main_Window& window() { return w; }
+    void settle(int ms) { loop.advance(ms); }
     int state() { return w.shell.UI_state(); }
     // Runs fn at virtual time `at` (during a handler's waits).
     void at(std::int64_t ms, std::function<void()> fn) { loop.schedule_at(ms, std::move(fn)); }

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "chip_rig.h"
-#include "sim/pty_pair.h"
+#include "sim/pty_window_rig.h"
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_isp_demo.h"
 
@@ -22,23 +22,12 @@ using platform::TextBox;
 
 namespace {
 
-struct Pty_Rig {
-    sim::Pty_Pair pair;
-    platform::Real_Event_Loop loop;
-    sim::Temp_Store store;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    std::unique_ptr<platform::Serial_Port> port;
-    std::unique_ptr<app::Main_Window> w;
-    std::filesystem::path dir;
-
+struct Pty_Rig : sim::Pty_Window_Rig, Download_Steps<Pty_Rig> {
     // close_rate: the slave's rate before the port opens. The port puts it back on every close, and
     // the chip samples the rate when it reads, so the last frame before a close (the end of session)
     // is heard only when this is the rate the session ended at.
-    explicit Pty_Rig(const std::string& name, speed_t close_rate = B115200)
-        : dir(temp_folder("pty_" + name)) {
-        if (int fd = ::open(pair.slave_path().c_str(), O_RDWR | O_NOCTTY); fd >= 0) {
+    explicit Pty_Rig(const std::string& name, speed_t close_rate = B115200) : Download_Steps("pty_" + name) {
+        if (int fd = ::open(pty.slave_path().c_str(), O_RDWR | O_NOCTTY); fd >= 0) {
             termios t{};
             if (::tcgetattr(fd, &t) == 0) {
                 cfsetispeed(&t, close_rate);
@@ -47,52 +36,14 @@ struct Pty_Rig {
             }
             ::close(fd);
         }
-        store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
-        port = std::make_unique<platform::Serial_Port>(store, shell::app_title);
-        w = std::make_unique<app::Main_Window>(sys, *port);
-        w->load();
+        start_window();
         wait_ms(600);
         ctl<ComboBox>("combCommPort").set_ListIndex(0);
         ctl<ComboBox>("cobBaudMin").set_Text("9600");
         ctl<ComboBox>("comDalay_ReDownLoad").set_Text("1");
     }
-    ~Pty_Rig() { std::filesystem::remove_all(dir); }
-
-    template <class T = platform::Control>
-    T& ctl(const char* name, int index = -1) {
-        return w->form.get<T>(name, index);
-    }
-    void wait_ms(int ms) {
-        bool done = false;
-        loop.schedule_at(loop.now_ms() + ms, [&] { done = true; });
-        loop.wait_until([&] { return done; });
-    }
-    void pick(const std::string& model) {
-        auto& tree = ctl<platform::TreeView>("TreeViewDevice");
-        if (tree.has_node(model)) {
-            ctl("Command3").user_click();
-            tree.user_click_node(model);
-        } else {
-            // Not in the tree (family 6): chosen by name, as a project file does.
-            ctl<platform::TextBox>("txtDevice").set_Text(model);
-            w->catalogue.apply_selected_MCU();
-            w->options.layout_option_panel();
-        }
-        wait_ms(600);
-    }
-    std::filesystem::path write_hex(const std::string& file, std::uint32_t address, const Bytes& data) {
-        auto p = dir / file;
-        std::ofstream(p, std::ios::binary) << hex_file_text(address, data);
-        return p;
-    }
-    void open_program(const std::filesystem::path& p) {
-        dialogs.files.push_back(p.string());
-        ctl("comLoadFile").user_click();
-    }
-    void press(const char* name, int index = -1) {
-        auto& c = ctl(name, index);
-        if (c.Enabled() && c.Click) c.Click();
-    }
+    app::Main_Window& window() { return *w; }
+    void settle(int ms) { wait_ms(ms); }
     // Presses the button; a run that has not ended after limit_ms is stopped (and fails its checks).
     void run(const char* name, int index = -1, int limit_ms = 60'000) {
         auto h = loop.schedule_at(loop.now_ms() + limit_ms, [this] {
@@ -118,13 +69,6 @@ struct Pty_Rig {
         look();
         loop.wait_until([&] { return done; });
     }
-    std::string messages() { return ctl<TextBox>("textMsg").Text(); }
-    bool has_line(const std::string& line) {
-        return ("\r\n" + messages() + "\r\n").find("\r\n" + line + "\r\n") != std::string::npos;
-    }
-    bool has_line_starting(const std::string& prefix) {
-        return ("\r\n" + messages()).find("\r\n" + prefix) != std::string::npos;
-    }
 };
 
 struct Pty_Chip_Rig : Pty_Rig {
@@ -135,15 +79,8 @@ struct Pty_Chip_Rig : Pty_Rig {
         : Pty_Rig(name, close_rate) {
         const auto& s = family_setup(family);
         pick(s.model);
-        auto& m = chip.model;
-        m.family = family;
-        m.letter = s.letter;
-        m.version = s.version;
-        m.ID_1 = s.ID_1;
-        m.ID_2 = s.ID_2;
-        m.handshake_length = s.handshake_length;
-        chip.AP_end = s.AP_end;
-        runner = std::make_unique<sim::Pty_Chip>(pair, chip);
+        play_family(chip, s);
+        runner = std::make_unique<sim::Pty_Chip>(pty, chip);
         runner->start();
     }
     ~Pty_Chip_Rig() { runner->stop(); }
@@ -162,7 +99,7 @@ class Pty_Family : public ::testing::TestWithParam<int> {};
 TEST_P(Pty_Family, download_programs_writes_options_and_counts) {
     const int family = GetParam();
     Pty_Chip_Rig r("family" + std::to_string(family), family);
-    ASSERT_TRUE(r.pair.ok()) << r.pair.error();
+    ASSERT_TRUE(r.pty.ok()) << r.pty.error();
     const Bytes image = pattern(family == 3 || family == 4 ? 900 : 3000, static_cast<std::uint8_t>(family));
     r.open_program(r.write_hex("a.hex", 0, image));
     ASSERT_TRUE(r.w->images.AP_file_loaded);
@@ -282,7 +219,7 @@ struct Pty_Demo_Rig : Pty_Rig {
         app.download_settings.baud = 57600;
         ctl<ComboBox>("cob_DEMO_DownLoad_Baud").set_Text("57600");
         open_program(write_hex("a.hex", 0, image));
-        runner = std::make_unique<sim::Pty_Demo_App>(pair, app);
+        runner = std::make_unique<sim::Pty_Demo_App>(pty, app);
         runner->start();
     }
     ~Pty_Demo_Rig() { runner->stop(); }

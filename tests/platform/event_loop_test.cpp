@@ -72,4 +72,38 @@ TEST(Timers, a_handler_that_yields_is_not_re_entered_by_its_own_ticks) {
     EXPECT_EQ(starts, (std::vector<std::int64_t>{10, 50, 60}));
 }
 
+// Time-outs of the real loop are timer ids, which the event dispatcher hands out again as soon as one
+// is released: a handle that fired or was cancelled must not reach the time-out that got its id.
+TEST(Real_Timers, a_spent_handle_never_touches_a_later_time_out) {
+    Real_Event_Loop loop;
+    bool late = false;
+    auto guard = loop.schedule_at(loop.now_ms() + 5000, [&] { late = true; });
+
+    // Cancelling a fired handle, inside its own handler, after a new time-out took its id.
+    bool second_ran = false;
+    Event_Loop::Handle first = 0;
+    first = loop.schedule_at(loop.now_ms(), [&] {
+        loop.schedule_at(loop.now_ms(), [&] { second_ran = true; });
+        loop.cancel(first);
+    });
+    loop.wait_until([&] { return second_ran || late; });
+    EXPECT_TRUE(second_ran);
+
+    // A time-out cancelled by one that fires before it, possibly in the same pass, never runs; a
+    // cancelled handle cancelled again leaves the next one alone.
+    bool cancelled_ran = false, last_ran = false;
+    Event_Loop::Handle victim = 0;
+    loop.schedule_at(loop.now_ms() + 1, [&] {
+        loop.cancel(victim);
+        loop.schedule_at(loop.now_ms() + 1, [&] { last_ran = true; });
+        loop.cancel(victim);
+    });
+    victim = loop.schedule_at(loop.now_ms() + 1, [&] { cancelled_ran = true; });
+    loop.wait_until([&] { return last_ran || late; });
+    loop.do_events();
+    EXPECT_TRUE(last_ran);
+    EXPECT_FALSE(cancelled_ran);
+    loop.cancel(guard);
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "download/chip_rig.h"
-#include "sim/pty_pair.h"
+#include "sim/pty_window_rig.h"
 #include "sim/sim_chip_lines.h"
 
 using namespace download_test;
@@ -196,17 +196,11 @@ TEST(Production_Download, the_user_command_restarts_the_application_and_the_down
 }
 
 TEST(Production_Download, the_user_command_over_a_pseudo_terminal) {
-    sim::Pty_Pair pty;
+    sim::Pty_Window_Rig r;
+    auto& pty = r.pty;
     ASSERT_TRUE(pty.ok()) << pty.error();
-    sim::Temp_Store store;
-    platform::Real_Event_Loop loop;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
-    platform::Serial_Port port(store, shell::app_title);
-    app::Main_Window w(sys, port);
-    w.load();
+    r.start_window();
+    auto& w = *r.w;
     w.form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
     w.form.get<platform::ComboBox>("cobUserCodeBaud").set_ListIndex(4);  // 19200
     w.images.AP_file_loaded = true;
@@ -217,7 +211,7 @@ TEST(Production_Download, the_user_command_over_a_pseudo_terminal) {
     EXPECT_EQ(pty.read_master(3, 2000), (Bytes{0xA5, 0x5A, 0x01}));
     EXPECT_EQ(sim::pty_output_baud(pty.master_fd()), 19200);
     EXPECT_EQ(downloads, 1);
-    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(r.dialogs.shown.empty());
 
     // 1.5 stop bits: the serial device refuses them when the port opens
     w.form.get<platform::ComboBox>("cobUserCodeStopBits").set_ListIndex(1);
@@ -226,25 +220,20 @@ TEST(Production_Download, the_user_command_over_a_pseudo_terminal) {
     EXPECT_NE(w.form.get<TextBox>("textMsg").Text().find("Open COM port failure! / 打开串口失败!"),
               std::string::npos);
     EXPECT_EQ(downloads, 1);
-    EXPECT_EQ(beeper.count, 3);
-    EXPECT_FALSE(port.PortOpen());
+    EXPECT_EQ(r.beeper.count, 3);
+    EXPECT_FALSE(r.port->PortOpen());
 }
 
 // The same in real time over a pseudo-terminal: the application on the master side takes the command
 // at its rate, then a second later the simulated boot loader answers there. Every wait is bounded.
 TEST(Production_Download, the_user_command_and_the_download_over_a_pseudo_terminal) {
-    sim::Pty_Pair pty;
+    sim::Pty_Window_Rig r;
+    auto& pty = r.pty;
     ASSERT_TRUE(pty.ok()) << pty.error();
     QTemporaryDir dir;
-    sim::Temp_Store store;
-    platform::Real_Event_Loop loop;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
-    platform::Serial_Port port(store, shell::app_title);
-    app::Main_Window w(sys, port);
-    w.load();
+    r.start_window();
+    auto& w = *r.w;
+    auto& loop = r.loop;
     const auto& setup = family_setup(0);
     w.form.get<platform::Control>("txtDevice").set_Caption(setup.model);
     w.catalogue.apply_selected_MCU();
@@ -256,13 +245,7 @@ TEST(Production_Download, the_user_command_and_the_download_over_a_pseudo_termin
     ASSERT_TRUE(w.images.load_file_to_buffer(hex, w.images.AP_buffer));
 
     sim::Download_Chip chip;
-    chip.model.family = 0;
-    chip.model.letter = setup.letter;
-    chip.model.version = setup.version;
-    chip.model.ID_1 = setup.ID_1;
-    chip.model.ID_2 = setup.ID_2;
-    chip.model.handshake_length = setup.handshake_length;
-    chip.AP_end = setup.AP_end;
+    play_family(chip, setup);
     sim::Pty_Chip runner(pty, chip);
     Bytes got;
     long baud_seen = 0;

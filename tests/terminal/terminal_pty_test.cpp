@@ -7,47 +7,25 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/main_window.h"
-#include "sim/pty_pair.h"
+#include "sim/pty_window_rig.h"
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_debug_monitor.h"
 #include "sim/sim_download.h"
 #include "sim/sim_paced_peer.h"
-#include "sim/temp_store.h"
 
 using namespace platform;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-struct Terminal_Pty : ::testing::Test {
-    sim::Pty_Pair pty;
-    sim::Temp_Store store;
-    Real_Event_Loop loop;
-    Scripted_Dialogs dialogs;
-    Counting_Beeper beeper;
-    System sys{loop, store, dialogs, beeper};
-    std::unique_ptr<Serial_Port> port;
-    std::unique_ptr<app::Main_Window> w;
-
+struct Terminal_Pty : ::testing::Test, sim::Pty_Window_Rig {
     void SetUp() override {
         ASSERT_TRUE(pty.ok()) << pty.error();
-        store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
-        port = std::make_unique<Serial_Port>(store, shell::app_title);
-        w = std::make_unique<app::Main_Window>(sys, *port);
-        w->load();
+        start_window();
     }
     void TearDown() override {
         w.reset();
         port.reset();
-    }
-    // Runs the loop until done() or 5 s.
-    bool wait_for(const std::function<bool()>& done) {
-        bool late = false;
-        auto h = loop.schedule_at(loop.now_ms() + 5000, [&] { late = true; });
-        loop.wait_until([&] { return done() || late; });
-        loop.cancel(h);
-        return done();
     }
     terminal::Debug_Terminal& t() { return w->terminal; }
 };
