@@ -2,12 +2,11 @@
 // the real event loop: the programming step (512 frames of 128 bytes, family 0) against what it cannot
 // do without (the simulated line's time for each frame and the chip's own delay), with the exact wire
 // time of both directions and the whole download's fixed waits reported apart; and the host's CPU per
-// frame and its turnaround (reply in, next frame out) as the chip's side sees it. Run with
-// QT_QPA_PLATFORM=offscreen or under Xvfb.
+// frame and its turnaround (reply in, next frame out) as the chip's side sees it, the window shown. Run
+// with QT_QPA_PLATFORM=offscreen or under Xvfb.
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,26 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "bench_pty.h"
 #include "platform/look.h"
-#include "scratch_window.h"
-#include "sim/pty_pair.h"
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_download.h"
 
 namespace {
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-double wall_ms() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 // What the turnaround cannot go below: the same pty round trip (9 bytes to the slave, 142 back) with a
 // bare thread answering at once in place of the host, both sides blocked in poll as they are in the
 // download. Median over n round trips, in ms.
@@ -89,23 +74,12 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
 
     sim::Pty_Pair pair;
-    if (!pair.ok()) {
-        std::fprintf(stderr, "%s\n", pair.error().c_str());
-        return 1;
-    }
     Scratch_Window s;
-    s.store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
-    s.w.load();
+    if (!start_on_pty(s, pair, "VRK36C516RD", "115200", "9600")) return 1;
     // Shown, as the user has it: the progress bar and the byte count repaint at every frame.
     s.w.form.show();
-    auto& form = s.w.form;
     auto& link = s.w.link;
     auto& d = s.w.download;
-    form.get<platform::TextBox>("txtDevice").set_Text("VRK36C516RD");
-    s.w.catalogue.apply_selected_MCU();
-    form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
-    form.get<platform::ComboBox>("cobBaudMax").set_Text("115200");
-    form.get<platform::ComboBox>("cobBaudMin").set_Text("9600");
     // 64 KB of program in the image, as a loaded file leaves it.
     auto& AP = s.w.images.AP_buffer;
     for (int i = 0; i < 0x10000; ++i)

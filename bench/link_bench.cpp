@@ -2,7 +2,6 @@
 // loop: the whole connect (2400 to 115200, family 0) against what it cannot do without (the wire
 // time of its bytes at their rates, the host's fixed waits, the chip's own delays), and the host's
 // cost of one command exchange at 115200. Run with QT_QPA_PLATFORM=offscreen or under Xvfb.
-#include <time.h>
 
 #include <QApplication>
 #include <algorithm>
@@ -11,31 +10,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_pty.h"
 #include "link/baud.h"
-#include "scratch_window.h"
-#include "sim/pty_pair.h"
 #include "sim/sim_boot_loader.h"
 #include "sim/sim_chip_lines.h"
 
 namespace {
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-double wall_ms() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 double wire_ms(const std::map<long, std::size_t>& bytes) {
     double ms = 0;
     for (auto [rate, n] : bytes)
         if (rate > 0) ms += n * 10'000.0 / static_cast<double>(rate);
     return ms;
-}
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 }  // namespace
 
@@ -46,20 +31,9 @@ int main(int argc, char** argv) {
     const int exchanges = argc > 2 ? std::atoi(argv[2]) : 500;
 
     sim::Pty_Pair pair;
-    if (!pair.ok()) {
-        std::fprintf(stderr, "%s\n", pair.error().c_str());
-        return 1;
-    }
     Scratch_Window s;
-    s.store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
-    s.w.load();
-    auto& form = s.w.form;
+    if (!start_on_pty(s, pair, "VRK36C516RD", "115200", "2400")) return 1;
     auto& link = s.w.link;
-    form.get<platform::TextBox>("txtDevice").set_Text("VRK36C516RD");
-    s.w.catalogue.apply_selected_MCU();
-    form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
-    form.get<platform::ComboBox>("cobBaudMax").set_Text("115200");
-    form.get<platform::ComboBox>("cobBaudMin").set_Text("2400");
 
     sim::Chip_Model m;
     m.letter = 'A';

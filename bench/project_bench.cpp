@@ -1,26 +1,16 @@
 // Saving and opening the largest project file of a model with a data area (program image
 // 0x0000-0x3FFF and data image 0x0000-0x2FFF): the median of many runs, real event loop.
 #include <QApplication>
-#include <QTemporaryDir>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
-#include "app/main_window.h"
-#include "platform/dialogs.h"
-#include "platform/event_loop.h"
-#include "platform/serial_port.h"
-#include "platform/settings_store.h"
-#include "platform/system.h"
+#include "bench_clock.h"
+#include "scratch_window.h"
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F>
 double ms_of(F f) {
@@ -33,15 +23,10 @@ double ms_of(F f) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString();
-    platform::Ini_Settings_Store store(folder + "/settings.ini");
-    platform::Real_Event_Loop loop;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    platform::Serial_Port port{store, shell::app_title};
-    app::Main_Window w{sys, port};
+    Scratch_Window s;
+    const std::string folder = s.dir.path().toStdString();
+    auto& w = s.w;
+    auto& dialogs = s.dialogs;
     w.production.executable_folder = folder;
     w.load();
     w.form.get<platform::Control>("txtDevice").set_Caption("VRK47C7316");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "platform/look.h"
 #include "scratch_window.h"
 #include "start_clock.h"
@@ -47,10 +48,6 @@ bool run(const std::string& program, const char* args, Start& s) {
     return n == 4;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 }  // namespace
 
 int main(int argc, char** argv) {

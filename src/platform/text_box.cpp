@@ -1,9 +1,13 @@
 #include "platform/text_box.h"
 
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+#include <functional>
 
 #include "platform/control_bridge.h"
 
@@ -44,6 +48,27 @@ int widget_to_model_pos(const QString& model, int wp) {
     return i;
 }
 
+// The multi-line widget: tells its box when the width it wraps at changes, and lets the box give
+// the text that a copy takes (the box's own text, without breaks only the widget has).
+class Plain_Edit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<void()> width_changed;
+    std::function<QString()> selected_text;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QPlainTextEdit::resizeEvent(e);
+        if (width_changed) width_changed();
+    }
+    QMimeData* createMimeDataFromSelection() const override {
+        if (!selected_text) return QPlainTextEdit::createMimeDataFromSelection();
+        auto* data = new QMimeData;
+        data->setText(selected_text());
+        return data;
+    }
+};
+
 }  // namespace
 
 TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
@@ -52,8 +77,16 @@ TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
       locked_(s.style & Style::locked) {
     QWidget* parent = parent_widget(f, c);
     if (multi_line_) {
-        auto* t = new QPlainTextEdit(parent);
+        auto* t = new Plain_Edit(parent);
         t->setReadOnly(locked_);
+        t->width_changed = [this, t] {
+            if (t->viewport()->width() != soft_width_ && drop_soft_breaks()) push_selection();
+        };
+        t->selected_text = [this, t] {
+            QTextCursor cur = t->textCursor();
+            int a = to_model(cur.selectionStart()), b = to_model(cur.selectionEnd());
+            return to_widget_text(q(caption_).mid(a, b - a));
+        };
         // A locked box still has a caret that the arrow keys move, as the window system's does.
         if (locked_) t->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         // A press on selected text would wait for the release to place the caret (it might start a
@@ -88,9 +121,8 @@ TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
             if (impl_->pushing) return;
             auto* te = static_cast<QPlainTextEdit*>(impl_->w);
             QTextCursor cur = te->textCursor();
-            QString m = q(caption_);
-            int a = widget_to_model_pos(m, cur.selectionStart());
-            int b = widget_to_model_pos(m, cur.selectionEnd());
+            int a = to_model(cur.selectionStart());
+            int b = to_model(cur.selectionEnd());
             sel_start_ = a;
             sel_length_ = b - a;
         });
@@ -140,6 +172,8 @@ void TextBox::set_Text(const std::string& t) {
     sel_start_ = 0;
     sel_length_ = 0;
     impl_->pushing = true;
+    soft_widget_.clear();
+    soft_plain_.clear();
     if (multi_line_)
         static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(t)));
     else {
@@ -167,8 +201,51 @@ void TextBox::append_Text(const std::string& t) {
     QTextCursor end(te->document());
     end.movePosition(QTextCursor::End);
     end.insertText(to_widget_text(q(t)));
+    split_tail();
     impl_->pushing = false;
     raise(Change);
+}
+
+void TextBox::split_tail() {
+    auto* te = static_cast<QPlainTextEdit*>(impl_->w);
+    if (!locked_ || te->lineWrapMode() != QPlainTextEdit::WidgetWidth) return;
+    if (!soft_widget_.empty() && te->viewport()->width() != soft_width_) return;
+    // The widget has laid out the changed last block at once; a break at the start of its last line
+    // leaves every line where it was, and the next append lays out that line alone.
+    QTextBlock last = te->document()->lastBlock();
+    const QTextLayout* layout = last.layout();
+    if (!layout || layout->lineCount() < 2) return;
+    const int at = last.position() + layout->lineAt(layout->lineCount() - 1).textStart();
+    QTextCursor cur(te->document());
+    cur.setPosition(at);
+    cur.insertBlock();
+    soft_plain_.push_back(at - static_cast<int>(soft_widget_.size()));
+    soft_widget_.push_back(at);
+    soft_width_ = te->viewport()->width();
+}
+
+bool TextBox::drop_soft_breaks() {
+    if (soft_widget_.empty()) return false;
+    soft_widget_.clear();
+    soft_plain_.clear();
+    impl_->pushing = true;
+    static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(caption_)));
+    impl_->pushing = false;
+    return true;
+}
+
+int TextBox::to_widget(int model_pos) const {
+    int plain = model_to_widget_pos(q(caption_), model_pos);
+    // A position at a break is shown at the start of the line after it.
+    return plain + static_cast<int>(std::upper_bound(soft_plain_.begin(), soft_plain_.end(), plain) -
+                                    soft_plain_.begin());
+}
+
+int TextBox::to_model(int widget_pos) const {
+    int plain =
+        widget_pos - static_cast<int>(std::lower_bound(soft_widget_.begin(), soft_widget_.end(), widget_pos) -
+                                      soft_widget_.begin());
+    return widget_to_model_pos(q(caption_), plain);
 }
 
 int TextBox::length() const {
@@ -199,9 +276,8 @@ std::string TextBox::SelText() const {
 }
 
 void TextBox::push_selection() {
-    QString m = q(caption_);
-    int a = model_to_widget_pos(m, sel_start_);
-    int b = model_to_widget_pos(m, sel_start_ + sel_length_);
+    int a = to_widget(sel_start_);
+    int b = to_widget(sel_start_ + sel_length_);
     impl_->pushing = true;
     if (multi_line_) {
         auto* te = static_cast<QPlainTextEdit*>(impl_->w);
@@ -222,9 +298,11 @@ void TextBox::push_selection() {
 
 void TextBox::set_Locked(bool on) {
     locked_ = on;
-    if (multi_line_)
+    if (multi_line_) {
+        // Typing would edit the widget's text, breaks and all.
+        if (!on && drop_soft_breaks()) push_selection();
         static_cast<QPlainTextEdit*>(impl_->w)->setReadOnly(on);
-    else
+    } else
         static_cast<QLineEdit*>(impl_->w)->setReadOnly(on);
 }
 
@@ -236,6 +314,8 @@ void TextBox::user_type(const std::string& t) {
     int caret = sel_start_ + static_cast<int>(q(t).size());
     caption_ = now;
     impl_->pushing = true;
+    soft_widget_.clear();
+    soft_plain_.clear();
     if (multi_line_)
         static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(now)));
     else

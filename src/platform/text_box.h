@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/control.h"
 
 namespace platform {
@@ -32,6 +34,16 @@ private:
     friend struct Control::Impl;
     void sync_from_widget();
     void push_selection();
+    // A locked box that wraps at its width keeps each wrapped run of appended text in blocks of its
+    // own in the widget (breaks the user does not see: each falls where the line wraps anyway), so
+    // an append lays out only the last line, not one paragraph of the whole text. Widget positions
+    // of those breaks, and the same positions in the widget's text without them.
+    void split_tail();
+    bool drop_soft_breaks();  // the widget gets the plain text again; false when it had it
+    int to_widget(int model_pos) const;
+    int to_model(int widget_pos) const;
+    std::vector<int> soft_widget_, soft_plain_;
+    int soft_width_ = -1;  // the viewport width the breaks were made at
     bool multi_line_, locked_;
     int sel_start_ = 0, sel_length_ = 0;
 };

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "platform/event_loop.h"
 
@@ -303,3 +308,99 @@ TEST(Form_Geometry, resize_is_raised_and_refused_while_maximised) {
 }
 
 }  // namespace
+
+// A receive area grows by appends; it must look and copy exactly like a box given the whole text.
+struct Appended_Text : ::testing::Test {
+    Virtual_Event_Loop loop;
+    Form form{loop, "test"};
+    void SetUp() override {
+        const unsigned style = multi_line | locked | scroll_v;
+        form.build({
+            {.kind = Kind::TextBox,
+             .name = "grown",
+             .left = 0,
+             .top = 0,
+             .width = 2825,
+             .height = 2000,
+             .style = style},
+            {.kind = Kind::TextBox,
+             .name = "whole",
+             .left = 3000,
+             .top = 0,
+             .width = 2825,
+             .height = 2000,
+             .style = style},
+        });
+        form.show();
+    }
+    static QPlainTextEdit* widget(const char* name) {
+        for (QWidget* q : QApplication::allWidgets())
+            if (q->objectName() == QString::fromUtf8(name)) return qobject_cast<QPlainTextEdit*>(q);
+        ADD_FAILURE() << "no widget " << name;
+        return nullptr;
+    }
+    // The lines as the widget wraps them, from top to bottom.
+    static std::vector<QString> shown_lines(const char* name) {
+        std::vector<QString> lines;
+        QTextDocument* doc = widget(name)->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            doc->documentLayout()->blockBoundingRect(b);  // lays out a block not drawn yet
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                QTextLine l = b.layout()->lineAt(i);
+                lines.push_back(b.text().mid(l.textStart(), l.textLength()));
+            }
+        }
+        return lines;
+    }
+    void expect_same_lines() {
+        std::vector<QString> g = shown_lines("grown"), w = shown_lines("whole");
+        EXPECT_GT(g.size(), 100u);
+        for (std::size_t i = 0; i < std::min(g.size(), w.size()); ++i)
+            ASSERT_EQ(g[i].toStdString(), w[i].toStdString()) << "line " << i;
+        EXPECT_EQ(g.size(), w.size());
+    }
+};
+
+TEST_F(Appended_Text, looks_selects_and_copies_as_the_whole_text) {
+    auto& g = form.get<TextBox>("grown");
+    auto& w = form.get<TextBox>("whole");
+    // Hex pairs of varying widths in one paragraph, a text line, then more pairs.
+    std::string text;
+    for (int step = 0; step < 120; ++step) {
+        std::string piece;
+        for (int i = 0; i < 7 + step % 5; ++i) {
+            static const char digits[] = "0123456789ABCDEF";
+            int b = (step * 31 + i * 7) & 255;
+            piece += {digits[b >> 4], digits[b & 15], ' '};
+        }
+        if (step == 60) piece += "\r\nline\r\n";
+        g.append_Text(piece);
+        g.set_SelStart(g.length());
+        text += piece;
+    }
+    w.set_Text(text);
+    ASSERT_EQ(g.Text(), text);
+    expect_same_lines();
+
+    // A selection made in the widget (five lines up from the end) names the same text.
+    for (const char* name : {"grown", "whole"}) {
+        QPlainTextEdit* te = widget(name);
+        QTextCursor cur = te->textCursor();
+        cur.movePosition(QTextCursor::End);
+        cur.movePosition(QTextCursor::Up, QTextCursor::KeepAnchor, 5);
+        te->setTextCursor(cur);
+    }
+    EXPECT_GT(g.SelLength(), 50);
+    EXPECT_EQ(g.SelStart(), w.SelStart());
+    EXPECT_EQ(g.SelText(), w.SelText());
+    widget("grown")->copy();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), w.SelText());
+
+    // A new width wraps the text anew.
+    g.set_Width(2000);
+    w.set_Width(2000);
+    expect_same_lines();
+    g.append_Text("AB CD ");
+    w.set_Text(text + "AB CD ");
+    expect_same_lines();
+}
