@@ -80,6 +80,8 @@ TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
     if (multi_line_) {
         auto* t = new Plain_Edit(parent);
         t->setReadOnly(locked_);
+        // Nobody can undo in a locked box: its appends keep no undo steps.
+        t->document()->setUndoRedoEnabled(!locked_);
         t->width_changed = [this, t] {
             if (t->viewport()->width() != soft_width_ && drop_soft_breaks()) push_selection();
         };
@@ -329,6 +331,7 @@ void TextBox::set_Locked(bool on) {
         // Typing would edit the widget's text, breaks and all.
         if (!on && drop_soft_breaks()) push_selection();
         static_cast<QPlainTextEdit*>(impl_->w)->setReadOnly(on);
+        static_cast<QPlainTextEdit*>(impl_->w)->document()->setUndoRedoEnabled(!on);
     } else
         static_cast<QLineEdit*>(impl_->w)->setReadOnly(on);
 }
