@@ -20,4 +20,16 @@ struct Scratch_Window {
     platform::System sys{loop, store, dialogs, beeper};
     platform::Serial_Port port{store, shell::app_title};
     app::Main_Window w{sys, port};
+
+    // Runs the loop for ms, so that deferred work (the first save, the display) has happened.
+    void settle(int ms) {
+        platform::Timer t(loop, ms);
+        bool done = false;
+        t.on_Timer = [&] {
+            t.set_Enabled(false);
+            done = true;
+        };
+        t.set_Enabled(true);
+        loop.wait_until([&] { return done; });
+    }
 };

@@ -21,19 +21,8 @@ int main(int argc, char** argv) {
     Scratch_Window scratch;
     scratch.store.save(shell::app_title, "Ports", "COM1", pty.slave_path());
     auto& w = scratch.w;
-    auto& loop = scratch.loop;
     w.load();
     w.form.show();
-    auto settle = [&](int ms) {
-        platform::Timer t(loop, ms);
-        bool done = false;
-        t.on_Timer = [&] {
-            t.set_Enabled(false);
-            done = true;
-        };
-        t.set_Enabled(true);
-        loop.wait_until([&] { return done; });
-    };
     auto& strip = w.form.get<platform::TabStrip>("TabStrip2");
     strip.set_tab_selected(strip.tab_index("Debug_COM"), true);
     auto text = [&](const char* name, int index, const char* t) {
@@ -52,7 +41,7 @@ int main(int argc, char** argv) {
         lines += "T=" + std::to_string(20 + i % 3) + ".5C  ADC=" + std::to_string(512 + i * 7) + "\r\n";
     lines += "Ready.\r\n";
     pty.write_master(std::vector<std::uint8_t>(lines.begin(), lines.end()));
-    settle(800);
+    scratch.settle(800);
     bool ok = w.form.save_picture(out + "/terminal_page.png");
     std::printf("%s\n", ok ? "picture written" : "the picture could not be written");
     return ok ? 0 : 1;

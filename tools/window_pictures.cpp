@@ -1,5 +1,6 @@
 // Draws the main window for the documentation: the default start, the option page of a model of
-// families 2, 4 and 6, and the serial-debug page of a wider window. Run under Xvfb: tools/window_pictures <folder>
+// families 2, 4 and 6, and the serial-debug page of a wider window. Run under Xvfb: tools/window_pictures
+// <folder>
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -13,20 +14,10 @@ int main(int argc, char** argv) {
     platform::apply_window_look();
     Scratch_Window scratch;
     auto& w = scratch.w;
-    auto& loop = scratch.loop;
     w.load();
     w.form.show();
     // Lets the deferred save (500 ms) show the model's range before the picture is taken.
-    auto settle = [&] {
-        platform::Timer t(loop, 700);
-        bool done = false;
-        t.on_Timer = [&] {
-            t.set_Enabled(false);
-            done = true;
-        };
-        t.set_Enabled(true);
-        loop.wait_until([&] { return done; });
-    };
+    auto settle = [&] { scratch.settle(700); };
     settle();
     bool ok = w.form.save_picture(out + "/main_window.png");
     struct Shot {

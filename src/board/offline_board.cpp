@@ -217,6 +217,11 @@ void Offline_Board::erase_and_program_TJXZ(int mode) {
         append("Download is failure!");
         append("下载失败。");
     };
+    auto failed_second_erase = [this] {
+        append("Erase application is failed.");
+        append("下载失败。");
+        stop_routine();
+    };
 
     append("We are erasing all ...");
     append("正在擦除全片内容...");
@@ -265,12 +270,7 @@ void Offline_Board::erase_and_program_TJXZ(int mode) {
 
     err = erase_TJXZ_stage2();
     if (link_.stop_flag) return stopped();
-    if (err != 0) {
-        append("Erase application is failed.");
-        append("下载失败。");
-        stop_routine();
-        return;
-    }
+    if (err != 0) return failed_second_erase();
     bool synced = true;
     for (int cycle = 0; cycle <= 5 && synced; ++cycle) {
         for (int t = 0; t <= 5; ++t) {
@@ -281,12 +281,7 @@ void Offline_Board::erase_and_program_TJXZ(int mode) {
         synced = link_.reply_ok;
     }
     if (link_.stop_flag) return stopped();
-    if (!synced) {
-        append("Erase application is failed.");
-        append("下载失败。");
-        stop_routine();
-        return;
-    }
+    if (!synced) return failed_second_erase();
     if (board_info.second_area) {
         place_upper_area(board_image, AP);
         err = send_TJXZ_range(board_image, 0x4000, 0x8BFF);
@@ -401,9 +396,13 @@ void Offline_Board::make_TJXZ_header() {
     const Header_Map map = make_header_map(board_image, in);
     board_info.capacity = map.capacity;
     last_code_end_ = map.code_end;
-    if (map.over_capacity)
-        box("此脱机下载板版本或该型号的 MCU 最多下载" + (" " + decimal_text(map.capacity / 1024.0)) +
-            "K 程序和数据, 超出部分将不下载。\r\n\r\n                      按确定继续");
+    if (map.over_capacity) {
+        // Appended piece by piece: GCC 12 takes the chained + for an overlapping copy (-Wrestrict).
+        std::string text = "此脱机下载板版本或该型号的 MCU 最多下载 ";
+        text += decimal_text(map.capacity / 1024.0);
+        text += "K 程序和数据, 超出部分将不下载。\r\n\r\n                      按确定继续";
+        box(text);
+    }
     options_.build_option_bytes();
     for (int r = 0; r < 17; ++r) in.option_bytes[r] = options_.option_bytes[0][r];
     make_header_records(board_image, in);
@@ -502,19 +501,7 @@ int Offline_Board::send_TJXZ_packet(std::span<const std::uint8_t> array, std::in
 bool Offline_Board::connect_TJXZ() {
     link_.stop_flag = false;
     comStop_Download.set_Enabled(true);
-    bool still_open = false;
-    link_.close_COM_port_retry(still_open);
-    auto& port = link_.MSComm1;
-    if (port.PortOpen()) port.set_PortOpen(false);
-    auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
-    // A refused port number or setting leaves the port unusable: it counts as a failed open.
-    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
-    link_.reply_ok = false;
-    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
-    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
-    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
-    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
-    if (failed) {
+    if (!open_board_port()) {
         append("Open COM port is failure!");
         append("The COM port opened by another Program or no the COM port.");
         append_raw("\r\n\r\n打开串口失败!");
@@ -529,19 +516,49 @@ bool Offline_Board::connect_TJXZ() {
     append("请给脱机下载板上电。");
     append_raw("\r\n");
     link_.ISP_receive_mode = true;
-    int err = sync_TJXZ(20, 0xF3);
+    return end_of_exchange(sync_TJXZ(20, 0xF3) == 0);
+}
+
+bool Offline_Board::open_board_port() {
+    bool still_open = false;
+    link_.close_COM_port_retry(still_open);
+    auto& port = link_.MSComm1;
+    if (port.PortOpen()) port.set_PortOpen(false);
+    auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
+    // A refused port number or setting leaves the port unusable: it counts as a failed open.
+    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
+    link_.reply_ok = false;
+    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
+    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
+    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
+    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
+    return !failed;
+}
+
+bool Offline_Board::end_of_exchange(bool ok) {
     if (link_.stop_flag) {
         stop_messages();
         stop_routine();
         return false;
     }
-    if (err != 0) {
-        append("Communication is failure!");
-        append("连接失败。");
-        link_.close_COM_port_retry(still_open);
-        return false;
+    if (ok) return true;
+    append("Communication is failure!");
+    append("连接失败。");
+    bool still_open = false;
+    link_.close_COM_port_retry(still_open);
+    return false;
+}
+
+bool Offline_Board::ask_TJXZ(int command, const std::function<bool()>& took) {
+    bool got = false;
+    for (int t = 0; t <= 3 && !got; ++t) {
+        if (link_.stop_flag) break;
+        command_try(command, 300, 0);
+        if (!link_.reply_ok) continue;
+        take_reply();
+        got = took();
     }
-    return true;
+    return end_of_exchange(got);
 }
 
 int Offline_Board::sync_TJXZ(int reply_ms, int parameter) {
@@ -571,7 +588,7 @@ int Offline_Board::sync_TJXZ(int reply_ms, int parameter) {
         if (!link_.reply_ok) return -1;
     }
 
-    board_version = "0";
+    board_version = std::string("0");  // moved in: GCC 12 warns (-Wrestrict) on assigning the literal
     std::optional<std::uint8_t> version;
     for (int t = 0; t <= 3 && !version; ++t) {
         if (link_.stop_flag) break;
@@ -590,55 +607,23 @@ int Offline_Board::sync_TJXZ(int reply_ms, int parameter) {
 }
 
 bool Offline_Board::read_TJXZ_capacity() {
-    bool got = false;
-    for (int t = 0; t <= 3 && !got; ++t) {
-        if (link_.stop_flag) break;
-        command_try(0x0E, 300, 0);
-        if (!link_.reply_ok) continue;
-        take_reply();
-        if (auto c = capacity_from_reply(reply_frame, reply_count)) {
-            board_info.capacity = c->capacity;
-            board_info.second_area = c->second_area;
-            got = true;
-        }
-    }
-    if (link_.stop_flag) {
-        stop_messages();
-        stop_routine();
-        return false;
-    }
-    if (got) return true;
-    append("Communication is failure!");
-    append("连接失败。");
-    bool still_open = false;
-    link_.close_COM_port_retry(still_open);
-    return false;
+    return ask_TJXZ(0x0E, [this] {
+        auto c = capacity_from_reply(reply_frame, reply_count);
+        if (!c) return false;
+        board_info.capacity = c->capacity;
+        board_info.second_area = c->second_area;
+        return true;
+    });
 }
 
 bool Offline_Board::read_TJXZ_version() {
     board_info.version.clear();
-    bool got = false;
-    for (int t = 0; t <= 3 && !got; ++t) {
-        if (link_.stop_flag) break;
-        command_try(0x0C, 300, 0);
-        if (!link_.reply_ok) continue;
-        take_reply();
-        if (auto v = version_from_reply(reply_frame, reply_count)) {
-            board_info.version = board_version_text(*v);
-            got = true;
-        }
-    }
-    if (link_.stop_flag) {
-        stop_messages();
-        stop_routine();
-        return false;
-    }
-    if (got) return true;
-    append("Communication is failure!");
-    append("连接失败。");
-    bool still_open = false;
-    link_.close_COM_port_retry(still_open);
-    return false;
+    return ask_TJXZ(0x0C, [this] {
+        auto v = version_from_reply(reply_frame, reply_count);
+        if (!v) return false;
+        board_info.version = board_version_text(*v);
+        return true;
+    });
 }
 
 int Offline_Board::erase_TJXZ() {
@@ -680,17 +665,8 @@ void Offline_Board::Read24C512_Click() {
     if (state == 0) shell_.set_UI_state(1);
     if (state == 2) shell_.set_UI_state(3);
 
-    auto& port = link_.MSComm1;
+    const bool failed = !open_board_port();
     bool still_open = false;
-    link_.close_COM_port_retry(still_open);
-    if (port.PortOpen()) port.set_PortOpen(false);
-    auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
-    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
-    link_.reply_ok = false;
-    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
-    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
-    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
-    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
     comStop_Download.set_Enabled(true);
     link_.reset_MSComm_binary();
     link_.ISP_receive_mode = true;

@@ -35,6 +35,17 @@ struct Rig : sim::Window_Rig<> {
         load_program(0x1FFF);
         board.erase_delay_ms = 100;
     }
+    // Auto-increment on as the user sets it (field address, length, next value, increment) and as the
+    // program image's record holds it.
+    void auto_increment(const char* address, const char* length, const char* next, int step) {
+        ctl<TextBox>("texAuto_Increase", 0).set_Text(address);
+        ctl<TextBox>("texAuto_Increase", 1).set_Text(length);
+        ctl<TextBox>("texAuto_Increase", 2).set_Text(next);
+        ctl<TextBox>("texAuto_Increase", 3).set_Text(std::to_string(step));
+        ctl<CheckBox>("cheAuto_Increase").set_Value(1);
+        w.images.AP_auto_increase.next_value = next;
+        w.images.AP_auto_increase.step = step;
+    }
     void load_program(std::int32_t used_end) {
         auto& b = w.images.AP_buffer;
         for (std::size_t i = 0; i < b.bytes.size(); ++i) b.bytes[i] = pattern(i);
@@ -342,13 +353,7 @@ TEST(Board_Session, StopInEachPhase) {
         Rig r;
         r.board.version_byte = ph.version;
         // Auto-increment on, so that the program buffer is blanked and must come back.
-        r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0103");
-        r.ctl<TextBox>("texAuto_Increase", 1).set_Text("4");
-        r.ctl<TextBox>("texAuto_Increase", 2).set_Text("12");
-        r.ctl<TextBox>("texAuto_Increase", 3).set_Text("1");
-        r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
-        r.w.images.AP_auto_increase.next_value = "12";
-        r.w.images.AP_auto_increase.step = 1;
+        r.auto_increment("0103", "4", "12", 1);
         const auto before = r.w.images.AP_buffer.bytes;
         r.stop_at(ph.kind, ph.index);
         r.run();
@@ -391,14 +396,8 @@ TEST(Board_Session, StopDuringTheWakeUp) {
 
 TEST(Board_Session, AutoIncrementImageAndRestoredBuffer) {
     Rig r;
-    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0081");
-    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("2");
-    r.ctl<TextBox>("texAuto_Increase", 3).set_Text("3");
-    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("300");
+    r.auto_increment("0081", "2", "300", 3);
     r.ctl<OptionButton>("optAuto_Increase", 0).set_Value(true);
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
-    r.w.images.AP_auto_increase.next_value = "300";
-    r.w.images.AP_auto_increase.step = 3;
     const auto before = r.w.images.AP_buffer.bytes;
     r.run();
     EXPECT_TRUE(r.says("Download OK. / 下载成功。"));
@@ -456,14 +455,8 @@ TEST(Board_Session, RefusedSettingsSendNothing) {
 TEST(Board_Session, SerialNumberOverflowStops) {
     Rig r;
     // The last chip's number still fits (2147228755 + 999 x 255), one more increment would not.
-    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0109");
-    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("10");
-    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("2147228755");
-    r.ctl<TextBox>("texAuto_Increase", 3).set_Text("255");
+    r.auto_increment("0109", "10", "2147228755", 255);
     r.ctl<OptionButton>("optAuto_Increase", 1).set_Value(true);
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
-    r.w.images.AP_auto_increase.next_value = "2147228755";
-    r.w.images.AP_auto_increase.step = 255;
     const auto before = r.w.images.AP_buffer.bytes;
     r.dialogs.shown.clear();
     r.run();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "chip_rig.h"
@@ -52,6 +53,22 @@ struct Pty_Rig : sim::Pty_Window_Rig, Download_Steps<Pty_Rig> {
         press(name, index);
         loop.cancel(h);
     }
+    // The last bytes before a close get no answer, so the handler's return does not mean that the
+    // peer's thread has read them: look (every 10 ms, yielding) until it has. The limit is a safety
+    // net only; a peer that never sees them fails the test's own checks.
+    void wait_for_peer(const std::function<bool()>& seen, int limit_ms = 30'000) {
+        const std::int64_t limit = loop.now_ms() + limit_ms;
+        bool done = false;
+        std::function<void()> look = [&] {
+            if (seen() || loop.now_ms() >= limit) {
+                done = true;
+                return;
+            }
+            loop.schedule_at(loop.now_ms() + 10, look);
+        };
+        look();
+        loop.wait_until([&] { return done; });
+    }
 };
 
 struct Pty_Chip_Rig : Pty_Rig {
@@ -67,6 +84,14 @@ struct Pty_Chip_Rig : Pty_Rig {
         runner->start();
     }
     ~Pty_Chip_Rig() { runner->stop(); }
+    // After a handler that ended the chip's session: its thread has taken the final 52.
+    void wait_for_sessions_ended(int n) {
+        wait_for_peer([&] {
+            int ended = 0;
+            runner->with_chip([&](sim::Sim_Boot_Loader&) { ended = chip.sessions_ended; });
+            return ended >= n;
+        });
+    }
 };
 
 class Pty_Family : public ::testing::TestWithParam<int> {};
@@ -79,6 +104,7 @@ TEST_P(Pty_Family, download_programs_writes_options_and_counts) {
     r.open_program(r.write_hex("a.hex", 0, image));
     ASSERT_TRUE(r.w->images.AP_file_loaded);
     r.run("comDownload", 0);
+    r.wait_for_sessions_ended(1);
     r.runner->stop();
 
     EXPECT_TRUE(std::equal(image.begin(), image.end(), r.chip.flash.begin())) << r.messages();
@@ -174,6 +200,7 @@ TEST(Pty_Download, read_options_shows_the_chips_options) {
     Pty_Chip_Rig r("read", 6, B9600);  // read mode stays at the handshake's rate
     r.chip.model.options = {0x03, 0x12, 0x34, 0x56, 0x78, 0x9A};
     r.run("comReadChipLock");
+    r.wait_for_sessions_ended(1);
     r.runner->stop();
     EXPECT_TRUE(r.has_line("Read Chip Lock OK. / 读选项成功.")) << r.messages();
     const auto& chip = r.w->link.chip_info.chip_option_bytes;
@@ -202,6 +229,12 @@ struct Pty_Demo_Rig : Pty_Rig {
 TEST(Pty_Demo, single_download) {
     Pty_Demo_Rig r("single");
     r.run("com_Demo_DownLoad");
+    // The two B1 go out without a reply.
+    r.wait_for_peer([&] {
+        int b1 = 0;
+        r.runner->with_app([&](sim::ISP_Demo_App& a) { b1 = a.B1_count; });
+        return b1 >= 2;
+    });
     r.runner->stop();
     EXPECT_TRUE(r.flash_holds_image()) << r.messages();
     EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));

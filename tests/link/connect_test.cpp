@@ -14,18 +14,7 @@ TEST(Connect, FamilyZeroFrom2400To115200) {
     f.chip.model.handshake_length = 25;
     f.link.connect_MCU(0);
     EXPECT_TRUE(f.link.MCU_connected);
-    EXPECT_EQ(f.lines(), (std::vector<std::string>{
-                             "We are trying to connect to your MCU ... ",
-                             "Chinese:正在尝试与 MCU/单片机 握手连接 ... ",
-                             "MCU Firmware Version: 3.6A",
-                             "Chinese:MCU 固件版本号: 3.6A",
-                             "Double speed: No",
-                             "We are trying to program ...",
-                             "Chinese:正在进入正式编程阶段 ...",
-                             "Internal clock:11.059743MHz./内部时钟频率:11.059743M.",
-                             "External clock:11.059743MHz./外部时钟频率:11.059743M.",
-                             "Now baud is: / 当前波特率为: 115200 bps.",
-                         }));
+    EXPECT_EQ(f.lines(), link_testing::family0_connect_lines);
     // Synchronised at 2400, tested 115200 and back, then switched for good.
     EXPECT_EQ(f.chip.rate_changes, (std::vector<long>{2400, 115200, 2400, 115200}));
     EXPECT_EQ(f.port.Settings(), "115200,n,8,1");

@@ -1,6 +1,7 @@
 #pragma once
 // The serial link on the whole window's controls, the test line with the virtual clock and a
 // simulated boot loader on it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,30 @@ inline platform::Form& built(platform::Form& f) {
     shell::set_frmMain_design_values(f);
     return f;
 }
+
+// The link's start as the window wires it: tables, events, the two hooks and the first port.
+void wire_link(platform::Form& form, catalogue::Device_Catalogue& catalogue, options::Option_Config& options,
+               serial::Serial_Link& link, std::function<void()> stop,
+               std::function<void()> clear_AP_file_loaded);
+// Chooses the model (as the tree does) and the rates.
+void select(platform::Form& form, catalogue::Device_Catalogue& catalogue, options::Option_Config& options,
+            const std::string& model, const std::string& max_baud, const std::string& min_baud);
+// What the download drivers' stop does to the link.
+void stop_link(serial::Serial_Link& link);
+
+// What a family-0 chip's connect from 2400 to 115200 says, line by line.
+inline const std::vector<std::string> family0_connect_lines = {
+    "We are trying to connect to your MCU ... ",
+    "Chinese:正在尝试与 MCU/单片机 握手连接 ... ",
+    "MCU Firmware Version: 3.6A",
+    "Chinese:MCU 固件版本号: 3.6A",
+    "Double speed: No",
+    "We are trying to program ...",
+    "Chinese:正在进入正式编程阶段 ...",
+    "Internal clock:11.059743MHz./内部时钟频率:11.059743M.",
+    "External clock:11.059743MHz./外部时钟频率:11.059743M.",
+    "Now baud is: / 当前波特率为: 115200 bps.",
+};
 
 struct Link_Fixture {
     Link_Fixture();

@@ -37,31 +37,20 @@ struct Pty_Connect : ::testing::Test {
         store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
         port = std::make_unique<platform::Serial_Port>(store, shell::app_title);
         link = std::make_unique<serial::Serial_Link>(form, sys, shell, catalogue, options, *port);
-        catalogue.setMCU_AP_ISP_range();
-        options.fill_option_tables();
-        link->wire_events();
-        link->stop_download = [this] {
-            ++stops;
-            link->Timer9.set_Timer_Enabled(false);
-            link->stop_flag = true;
-            link->MCU_connected = false;
-            link->empty_buffers();
-            bool still_open = false;
-            link->close_COM_port_retry(still_open);
-        };
-        link->clear_AP_file_loaded = [this] { AP_file_loaded = false; };
-        form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
+        link_testing::wire_link(
+            form, catalogue, options, *link,
+            [this] {
+                ++stops;
+                link_testing::stop_link(*link);
+            },
+            [this] { AP_file_loaded = false; });
         runner = std::make_unique<sim::Pty_Chip>(pair, chip);
     }
     void TearDown() override {
         if (runner) runner->stop();
     }
     void select(const std::string& model, const std::string& max_baud, const std::string& min_baud) {
-        form.get<platform::TextBox>("txtDevice").set_Text(model);
-        catalogue.apply_selected_MCU();
-        options.layout_option_panel();
-        form.get<platform::ComboBox>("cobBaudMax").set_Text(max_baud);
-        form.get<platform::ComboBox>("cobBaudMin").set_Text(min_baud);
+        link_testing::select(form, catalogue, options, model, max_baud, min_baud);
     }
     void connect() {
         runner->start();
@@ -81,18 +70,7 @@ TEST_F(Pty_Connect, DownloadModeFrom2400To115200) {
     chip.model.handshake_length = 25;
     connect();
     EXPECT_TRUE(link->MCU_connected);
-    EXPECT_EQ(shell.lines, (std::vector<std::string>{
-                               "We are trying to connect to your MCU ... ",
-                               "Chinese:正在尝试与 MCU/单片机 握手连接 ... ",
-                               "MCU Firmware Version: 3.6A",
-                               "Chinese:MCU 固件版本号: 3.6A",
-                               "Double speed: No",
-                               "We are trying to program ...",
-                               "Chinese:正在进入正式编程阶段 ...",
-                               "Internal clock:11.059743MHz./内部时钟频率:11.059743M.",
-                               "External clock:11.059743MHz./外部时钟频率:11.059743M.",
-                               "Now baud is: / 当前波特率为: 115200 bps.",
-                           }));
+    EXPECT_EQ(shell.lines, link_testing::family0_connect_lines);
     EXPECT_EQ(chip.rate_changes, (std::vector<long>{2400, 115200, 2400, 115200}));
     // The chip saw the host's port at 115200 at the end, through termios2.
     EXPECT_EQ(sim::pty_output_baud(pair.master_fd()), 115200);

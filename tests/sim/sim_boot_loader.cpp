@@ -37,6 +37,22 @@ double clock_factor(long baud) {
             return 2061;
     }
 }
+
+// A frame of the given length (at least 6) that carries the payload's bytes from 3 on, as many as
+// fit: 68, the length, those bytes, the low byte of the sum, 16.
+Bytes length_frame(const Bytes& p, int length) {
+    const int L = std::max(length, 6);
+    const int n = static_cast<int>(p.size());
+    Bytes f(static_cast<std::size_t>(L), 0);
+    for (int i = 3; i < L - 2 && i < n; ++i) f[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)];
+    f[0] = 0x68;
+    f[1] = static_cast<std::uint8_t>(L >> 8);
+    f[2] = static_cast<std::uint8_t>(L & 0xFF);
+    f[static_cast<std::size_t>(L - 2)] = low_sum(f, 0, static_cast<std::size_t>(L - 2));
+    f[static_cast<std::size_t>(L - 1)] = 0x16;
+    return f;
+}
+
 }  // namespace
 
 Sim_Boot_Loader::Sim_Boot_Loader(Chip_Model m) : model(m) {}
@@ -233,33 +249,17 @@ Bytes Sim_Boot_Loader::handshake_frame(long host_baud, bool TL) const {
     p[25] = model.flags;
     for (int i = 0; i < 6; ++i)
         p[26 + static_cast<std::size_t>(i)] = model.options[static_cast<std::size_t>(i)];
-    const int L = std::max(model.handshake_length, 6);
-    Bytes f(static_cast<std::size_t>(L), 0);
-    for (int i = 3; i < L - 2 && i < 32; ++i) f[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)];
-    f[0] = 0x68;
-    f[1] = static_cast<std::uint8_t>(L >> 8);
-    f[2] = static_cast<std::uint8_t>(L & 0xFF);
-    f[static_cast<std::size_t>(L - 2)] = low_sum(f, 0, static_cast<std::size_t>(L - 2));
-    f[static_cast<std::size_t>(L - 1)] = 0x16;
-    return f;
+    return length_frame(p, model.handshake_length);
 }
 
 Bytes Sim_Boot_Loader::info_frame() const {
-    const int L = std::max(model.info_length, 6);
     Bytes p(19, 0);
     p[3] = 0x50;
     p[11] = model.version;
     p[12] = model.letter;
     for (int i = 0; i < 6; ++i)
         p[13 + static_cast<std::size_t>(i)] = model.info_options[static_cast<std::size_t>(i)];
-    Bytes f(static_cast<std::size_t>(L), 0);
-    for (int i = 3; i < L - 2 && i < 19; ++i) f[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)];
-    f[0] = 0x68;
-    f[1] = static_cast<std::uint8_t>(L >> 8);
-    f[2] = static_cast<std::uint8_t>(L & 0xFF);
-    f[static_cast<std::size_t>(L - 2)] = low_sum(f, 0, static_cast<std::size_t>(L - 2));
-    f[static_cast<std::size_t>(L - 1)] = 0x16;
-    return f;
+    return length_frame(p, model.info_length);
 }
 
 void Sim_Boot_Loader::answer_sync(long host_baud, bool TL) {
