@@ -2,26 +2,6 @@
 
 namespace link_testing {
 
-void wire_link(platform::Form& form, catalogue::Device_Catalogue& catalogue, options::Option_Config& options,
-               serial::Serial_Link& link, std::function<void()> stop,
-               std::function<void()> clear_AP_file_loaded) {
-    catalogue.setMCU_AP_ISP_range();
-    options.fill_option_tables();
-    link.wire_events();
-    link.stop_download = std::move(stop);
-    link.clear_AP_file_loaded = std::move(clear_AP_file_loaded);
-    form.get<platform::ComboBox>("combCommPort").set_ListIndex(0);
-}
-
-void select(platform::Form& form, catalogue::Device_Catalogue& catalogue, options::Option_Config& options,
-            const std::string& model, const std::string& max_baud, const std::string& min_baud) {
-    form.get<platform::TextBox>("txtDevice").set_Text(model);
-    catalogue.apply_selected_MCU();
-    options.layout_option_panel();
-    form.get<platform::ComboBox>("cobBaudMax").set_Text(max_baud);
-    form.get<platform::ComboBox>("cobBaudMin").set_Text(min_baud);
-}
-
 void stop_link(serial::Serial_Link& link) {
     link.Timer9.set_Timer_Enabled(false);
     link.stop_flag = true;
@@ -32,13 +12,7 @@ void stop_link(serial::Serial_Link& link) {
 }
 
 Link_Fixture::Link_Fixture() {
-    wire_link(
-        form, catalogue, options, link, [this] { stop(); }, [this] { AP_file_loaded = false; });
-}
-
-void Link_Fixture::select(const std::string& model, const std::string& max_baud,
-                          const std::string& min_baud) {
-    link_testing::select(form, catalogue, options, model, max_baud, min_baud);
+    wire_link(link, [this] { stop(); });
 }
 
 void Link_Fixture::stop() {

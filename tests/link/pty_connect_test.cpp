@@ -14,43 +14,27 @@
 
 namespace {
 
-struct Pty_Connect : ::testing::Test {
+struct Pty_Connect : ::testing::Test, link_testing::Link_Parts<platform::Real_Event_Loop> {
     sim::Pty_Pair pair;
-    platform::Real_Event_Loop loop;
-    sim::Memory_Store store;
-    platform::Scripted_Dialogs dialogs;
-    platform::Counting_Beeper beeper;
-    platform::System sys{loop, store, dialogs, beeper};
-    platform::Form form{loop, "test"};
-    sim::Fake_Shell shell{link_testing::built(form), store};
-    catalogue::Device_Catalogue catalogue{form, sys, shell};
-    options::Option_Config options{form, sys, shell, catalogue};
     std::unique_ptr<platform::Serial_Port> port;
     std::unique_ptr<serial::Serial_Link> link;
     sim::Sim_Boot_Loader chip;
     std::unique_ptr<sim::Pty_Chip> runner;
     int stops = 0;
-    bool AP_file_loaded = true;
 
     void SetUp() override {
         ASSERT_TRUE(pair.ok()) << pair.error();
         store.save(shell::app_title, "Ports", "COM1", pair.slave_path());
         port = std::make_unique<platform::Serial_Port>(store, shell::app_title);
         link = std::make_unique<serial::Serial_Link>(form, sys, shell, catalogue, options, *port);
-        link_testing::wire_link(
-            form, catalogue, options, *link,
-            [this] {
-                ++stops;
-                link_testing::stop_link(*link);
-            },
-            [this] { AP_file_loaded = false; });
+        wire_link(*link, [this] {
+            ++stops;
+            link_testing::stop_link(*link);
+        });
         runner = std::make_unique<sim::Pty_Chip>(pair, chip);
     }
     void TearDown() override {
         if (runner) runner->stop();
-    }
-    void select(const std::string& model, const std::string& max_baud, const std::string& min_baud) {
-        link_testing::select(form, catalogue, options, model, max_baud, min_baud);
     }
     void connect() {
         runner->start();

@@ -171,13 +171,11 @@ Sim_Board_Pty::~Sim_Board_Pty() {
 }
 
 void Sim_Board_Pty::start() {
-    running_ = true;
-    thread_ = std::thread([this] { run(); });
+    thread_.start([this] { run(); });
 }
 
 void Sim_Board_Pty::stop() {
-    running_ = false;
-    if (thread_.joinable()) thread_.join();
+    thread_.stop();
 }
 
 void Sim_Board_Pty::run() {
@@ -186,7 +184,7 @@ void Sim_Board_Pty::run() {
     board_.send = [&out](std::vector<std::uint8_t> bytes, int delay_ms) {
         out.emplace_back(clock::now() + std::chrono::milliseconds(delay_ms), std::move(bytes));
     };
-    while (running_) {
+    while (thread_.running()) {
         auto in = pty_.read_master(4096, 2);
         if (!in.empty()) {
             // The slave side's rate as the port set it; anything else than 115200 is noise here.

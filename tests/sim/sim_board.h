@@ -9,11 +9,11 @@
 #include <functional>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "platform/event_loop.h"
 #include "platform/test_line.h"
+#include "sim/peer_thread.h"
 #include "sim/pty_pair.h"
 
 namespace sim {
@@ -108,8 +108,7 @@ private:
     void run();
     Pty_Pair& pty_;
     Sim_Board& board_;
-    std::thread thread_;
-    std::atomic<bool> running_{false};
+    Peer_Thread thread_;
 };
 
 }  // namespace sim

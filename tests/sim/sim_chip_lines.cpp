@@ -43,14 +43,11 @@ Pty_Chip::~Pty_Chip() {
 }
 
 void Pty_Chip::start() {
-    if (running_) return;
-    running_ = true;
-    thread_ = std::thread([this] { run(); });
+    thread_.start([this] { run(); });
 }
 
 void Pty_Chip::stop() {
-    running_ = false;
-    if (thread_.joinable()) thread_.join();
+    thread_.stop();
 }
 
 void Pty_Chip::with_chip(const std::function<void(Sim_Boot_Loader&)>& fn) {
@@ -92,7 +89,7 @@ void Pty_Chip::hang_up() {
 }
 
 void Pty_Chip::run() {
-    while (running_) {
+    while (thread_.running()) {
         {
             std::lock_guard lock(mutex_);
             if (hung_up_) return;

@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/event_loop.h"
 #include "platform/test_line.h"
+#include "sim/peer_thread.h"
 #include "sim/pty_pair.h"
 #include "sim/sim_boot_loader.h"
 
@@ -68,8 +68,7 @@ private:
     void sample_baud();
     Pty_Pair& pair_;
     Sim_Boot_Loader& chip_;
-    std::thread thread_;
-    std::atomic<bool> running_{false};
+    Peer_Thread thread_;
     std::recursive_mutex mutex_;
     std::multimap<std::int64_t, std::function<void()>> due_;
     // What the chip sends goes out at the wire time of the host's rate, as a UART would give it.

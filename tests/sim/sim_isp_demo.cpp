@@ -163,14 +163,11 @@ Pty_Demo_App::~Pty_Demo_App() {
 }
 
 void Pty_Demo_App::start() {
-    if (running_) return;
-    running_ = true;
-    thread_ = std::thread([this] { run(); });
+    thread_.start([this] { run(); });
 }
 
 void Pty_Demo_App::stop() {
-    running_ = false;
-    if (thread_.joinable()) thread_.join();
+    thread_.stop();
 }
 
 void Pty_Demo_App::with_app(const std::function<void(ISP_Demo_App&)>& fn) {
@@ -184,7 +181,7 @@ std::int64_t Pty_Demo_App::now_ms() const {
 }
 
 void Pty_Demo_App::run() {
-    while (running_) {
+    while (thread_.running()) {
         {
             std::lock_guard lock(mutex_);
             while (!due_.empty() && due_.begin()->first <= now_ms()) {

@@ -15,11 +15,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/serial_port.h"
 #include "platform/test_line.h"
+#include "sim/peer_thread.h"
 #include "sim/pty_pair.h"
 
 namespace sim {
@@ -97,8 +97,7 @@ private:
     std::int64_t now_ms() const;
     Pty_Pair& pair_;
     ISP_Demo_App& app_;
-    std::thread thread_;
-    std::atomic<bool> running_{false};
+    Peer_Thread thread_;
     std::recursive_mutex mutex_;
     std::multimap<std::int64_t, std::vector<std::uint8_t>> due_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -27,13 +27,11 @@ std::size_t Paced_Peer::queued() const {
 }
 
 void Paced_Peer::start() {
-    if (running_.exchange(true)) return;
-    thread_ = std::thread([this] { run(); });
+    thread_.start([this] { run(); });
 }
 
 void Paced_Peer::stop() {
-    running_ = false;
-    if (thread_.joinable()) thread_.join();
+    thread_.stop();
 }
 
 void Paced_Peer::run() {
@@ -42,7 +40,7 @@ void Paced_Peer::run() {
     auto since = clock::now();
     std::uint64_t sent_since = 0;
     std::vector<std::uint8_t> buf(4096);
-    while (running_) {
+    while (thread_.running()) {
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, 1) > 0 && (p.revents & POLLIN)) {
             ssize_t n = ::read(fd_, buf.data(), buf.size());
@@ -66,7 +64,7 @@ void Paced_Peer::run() {
             slice.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
         }
         std::size_t done = 0;
-        while (done < slice.size() && running_) {
+        while (done < slice.size() && thread_.running()) {
             ssize_t n = ::write(fd_, slice.data() + done, slice.size() - done);
             if (n > 0) {
                 done += static_cast<std::size_t>(n);

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "sim/peer_thread.h"
 
 namespace sim {
 
@@ -36,10 +37,9 @@ private:
     bool echo_;
     mutable std::mutex mutex_;
     std::deque<std::uint8_t> queue_;
-    std::atomic<bool> running_{false};
     std::atomic<std::uint64_t> sent_{0};
     std::atomic<std::uint64_t> received_{0};
-    std::thread thread_;
+    Peer_Thread thread_;  // last: ends before what its loop uses
 };
 
 }  // namespace sim
