@@ -2,8 +2,10 @@
 // the real event loop: the programming step (512 frames of 128 bytes, family 0) against what it cannot
 // do without (the simulated line's time for each frame and the chip's own delay), with the exact wire
 // time of both directions and the whole download's fixed waits reported apart; and the host's CPU per
-// frame. Run with QT_QPA_PLATFORM=offscreen or under Xvfb.
+// frame and its turnaround (reply in, next frame out) as the chip's side sees it, the window shown. Run
+// with QT_QPA_PLATFORM=offscreen or under Xvfb.
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,20 +14,70 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "bench_pty.h"
+#include "platform/look.h"
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_download.h"
+
+namespace {
+// What the turnaround cannot go below: the same pty round trip (9 bytes to the slave, 142 back) with a
+// bare thread answering at once in place of the host, both sides blocked in poll as they are in the
+// download. Median over n round trips, in ms.
+double bare_turnaround_ms(int n) {
+    sim::Pty_Pair pty;
+    const int slave = ::open(pty.slave_path().c_str(), O_RDWR | O_NOCTTY);
+    if (!pty.ok() || slave < 0) return -1;
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+    auto read_n = [](int fd, std::size_t want) {
+        std::uint8_t buf[512];
+        std::size_t got = 0;
+        while (got < want) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) return false;
+            const ssize_t r = ::read(fd, buf, std::min(sizeof buf, want - got));
+            if (r <= 0) return false;
+            got += static_cast<std::size_t>(r);
+        }
+        return true;
+    };
+    std::thread echo([&] {
+        const std::vector<std::uint8_t> frame(142, 0x5A);
+        for (int i = 0; i < n; ++i) {
+            if (!read_n(slave, 9)) return;
+            if (::write(slave, frame.data(), frame.size()) != 142) return;
+        }
+    });
+    const std::vector<std::uint8_t> reply(9, 0xA5);
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        const double a = wall_ms();
+        if (!pty.write_master(reply) || !read_n(pty.master_fd(), 142)) break;
+        times.push_back(wall_ms() - a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // both sides asleep, as between frames
+    }
+    echo.join();
+    ::close(slave);
+    return times.empty() ? -1 : median(times);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    platform::apply_window_look();
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
 
     sim::Pty_Pair pair;
     Scratch_Window s;
     if (!start_on_pty(s, pair, "VRK36C516RD", "115200", "9600")) return 1;
+    // Shown, as the user has it: the progress bar and the byte count repaint at every frame.
+    s.w.form.show();
     auto& link = s.w.link;
     auto& d = s.w.download;
     // 64 KB of program in the image, as a loaded file leaves it.
@@ -40,7 +92,7 @@ int main(int argc, char** argv) {
     m.letter = 'A';
     m.ID_1 = 0xFF;
     m.handshake_length = 25;
-    std::vector<double> wall, bound, cpu, whole;
+    std::vector<double> wall, bound, cpu, whole, turn;
     double exact_wire = 0, line_time = 0, chip_time = 0;
     int frames = 0;
     for (int i = 0; i < runs; ++i) {
@@ -68,10 +120,12 @@ int main(int argc, char** argv) {
         }
         int before = 0;
         runner.with_chip([&](sim::Sim_Boot_Loader&) { before = chip.program_frames; });
+        const auto t0 = runner.turnaround();
         const double w0 = wall_ms(), c0 = thread_cpu_ms();
         d.program_ok = false;
         d.program_MCU();
         const double w1 = wall_ms(), c1 = thread_cpu_ms();
+        const auto t1 = runner.turnaround();
         runner.stop();
         if (!d.program_ok) {
             std::fprintf(stderr, "programming %d failed\n", i);
@@ -87,6 +141,7 @@ int main(int argc, char** argv) {
         wall.push_back(w1 - w0);
         bound.push_back(line_time + chip_time);
         cpu.push_back(c1 - c0);
+        turn.push_back((t1.total_ms - t0.total_ms) / std::max(1, t1.count - t0.count));
         d.comStop_Download_Click();
         pair.drain_master();
     }
@@ -97,6 +152,12 @@ int main(int argc, char** argv) {
         line_time, chip_time, b, w - b, 100.0 * (w - b) / w);
     std::printf("  exact wire time both ways %.0f ms (the pty's answers take none)\n", exact_wire);
     std::printf("  host CPU %.1f ms in all, %.3f ms per frame\n", median(cpu), median(cpu) / frames);
+    std::printf(
+        "  per frame %.2f ms: host turnaround (the chip's last reply byte written to the next frame read "
+        "on the chip's side, the pty both ways included) %.3f ms, the simulated chip's side %.2f ms\n",
+        w / frames, median(turn), w / frames - median(turn));
+    std::printf("  the same pty round trip with a bare thread answering in place of the host: %.3f ms\n",
+                bare_turnaround_ms(512));
     std::printf(
         "whole download (connect, erase, programming, options, end): %.0f ms; its fixed waits: erase "
         "5 + 3 + 100 ms, 100 ms after programming, option try 5 + 3 ms, end of session up to 100 ms\n",

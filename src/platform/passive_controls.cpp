@@ -2,7 +2,11 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 #include "platform/control_bridge.h"
 #include "platform/event_loop.h"
@@ -23,8 +27,44 @@ protected:
             QPainter p(this);
             p.fillRect(rect(), palette().window());
         }
+        // A child's repaint (a download's progress bar and byte count, every frame) leaves only the inside
+        // to draw, where the box draws nothing but that background; laying out its caption again for it
+        // was most of the window's work per frame.
+        if (inside().contains(e->rect())) return;
         QGroupBox::paintEvent(e);
     }
+
+private:
+    // The part away from the border lines and the caption, as the style places them; found again only
+    // when something it depends on changed.
+    QRect inside() {
+        const QSize size = this->size();
+        if (size != size_ || title() != title_ || font() != font_ || style() != style_ || isFlat() != flat_) {
+            size_ = size;
+            title_ = title();
+            font_ = font();
+            style_ = style();
+            flat_ = isFlat();
+            QStyleOptionGroupBox o;
+            initStyleOption(&o);
+            const QRect frame =
+                style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, this);
+            const QRect label =
+                style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, this);
+            const QRect check =
+                style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxCheckBox, this);
+            inside_ = frame.adjusted(3, 3, -3, -3);
+            for (const QRect& r : {label, check})
+                if (r.isValid()) inside_.setTop(std::max(inside_.top(), r.bottom() + 3));
+        }
+        return inside_;
+    }
+    QSize size_;
+    QString title_;
+    QFont font_;
+    const QStyle* style_ = nullptr;
+    bool flat_ = false;
+    QRect inside_;
 };
 
 class Dot_Widget : public QWidget {

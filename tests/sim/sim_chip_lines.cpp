@@ -83,6 +83,11 @@ void Pty_Chip::schedule(std::int64_t at_ms, std::function<void()> fn) {
     due_.emplace(at_ms, std::move(fn));
 }
 
+Pty_Chip::Turnaround Pty_Chip::turnaround() {
+    std::lock_guard lock(mutex_);
+    return turnaround_;
+}
+
 void Pty_Chip::hang_up() {
     hung_up_ = true;
     pair_.hang_up();
@@ -105,7 +110,11 @@ void Pty_Chip::run() {
                 out.push_back(tx_.front().second);
                 tx_.pop_front();
             }
-            if (!out.empty()) pair_.write_master(out);
+            if (!out.empty()) {
+                pair_.write_master(out);
+                reply_out_ = tx_.empty();
+                reply_at_ = std::chrono::steady_clock::now();
+            }
         }
         // A millisecond at most between looks at the host's rate and the chip's own timers.
         const long before = baud_;
@@ -116,6 +125,13 @@ void Pty_Chip::run() {
         const ssize_t n = ::read(pair_.master_fd(), buf, sizeof buf);
         if (n <= 0) continue;
         std::lock_guard lock(mutex_);
+        if (reply_out_) {
+            turnaround_.total_ms +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reply_at_)
+                    .count();
+            ++turnaround_.count;
+            reply_out_ = false;
+        }
         sample_baud();
         // The bytes were written at the rate of the last look or at the rate now: a host that switched
         // right after writing must not turn them into noise because this thread was late to read.

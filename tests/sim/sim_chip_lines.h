@@ -2,6 +2,7 @@
 // The simulated boot loader on a line: on the test line with the virtual clock, or on the master
 // side of a pseudo-terminal in a thread of its own, where it reads the host's rate with TCGETS2.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -56,6 +57,13 @@ public:
     void with_chip(const std::function<void(Sim_Boot_Loader&)>& fn);
     // Closes the master: the host's port sees the line hang up.
     void hang_up() override;
+    // The host's turnaround: from the chip's last reply byte written to the host's next bytes read
+    // here, summed over the replies so far (for benchmarks).
+    struct Turnaround {
+        double total_ms = 0;
+        int count = 0;
+    };
+    Turnaround turnaround();
 
     std::int64_t now_ms() const override;
     long host_baud() const override { return baud_; }
@@ -77,6 +85,9 @@ private:
     long baud_ = 0;
     std::int64_t baud_since_ = 0;
     bool hung_up_ = false;
+    bool reply_out_ = false;
+    std::chrono::steady_clock::time_point reply_at_;
+    Turnaround turnaround_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
