@@ -1,5 +1,6 @@
 #include "platform/text_box.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -79,6 +80,8 @@ TextBox::TextBox(Form& f, const Control_Design& s, Control* c)
     if (multi_line_) {
         auto* t = new Plain_Edit(parent);
         t->setReadOnly(locked_);
+        // Nobody can undo in a locked box: its appends keep no undo steps.
+        t->document()->setUndoRedoEnabled(!locked_);
         t->width_changed = [this, t] {
             if (t->viewport()->width() != soft_width_ && drop_soft_breaks()) push_selection();
         };
@@ -172,10 +175,8 @@ void TextBox::set_Text(const std::string& t) {
     sel_start_ = 0;
     sel_length_ = 0;
     impl_->pushing = true;
-    soft_widget_.clear();
-    soft_plain_.clear();
     if (multi_line_)
-        static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(t)));
+        show_whole_text();
     else {
         auto* le = static_cast<QLineEdit*>(impl_->w);
         le->setText(q(t));
@@ -226,12 +227,40 @@ void TextBox::split_tail() {
 
 bool TextBox::drop_soft_breaks() {
     if (soft_widget_.empty()) return false;
-    soft_widget_.clear();
-    soft_plain_.clear();
     impl_->pushing = true;
-    static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(caption_)));
+    show_whole_text();
     impl_->pushing = false;
     return true;
+}
+
+void TextBox::show_whole_text() {
+    auto* te = static_cast<QPlainTextEdit*>(impl_->w);
+    soft_widget_.clear();
+    soft_plain_.clear();
+    QString plain = to_widget_text(q(caption_));
+    te->setPlainText(plain);
+    if (!locked_ || te->lineWrapMode() != QPlainTextEdit::WidgetWidth) return;
+    // The last paragraph is where appends go: its wrapped lines become blocks of their own now, or the
+    // first append would lay it all out again (twice, with its split).
+    QTextBlock last = te->document()->lastBlock();
+    te->document()->documentLayout()->blockBoundingRect(last);  // lays it out if not yet
+    const QTextLayout* layout = last.layout();
+    if (!layout || layout->lineCount() < 2) return;
+    QString shown;
+    shown.reserve(plain.size() + layout->lineCount());
+    int from = 0;
+    for (int i = 1; i < layout->lineCount(); ++i) {
+        const int at = last.position() + layout->lineAt(i).textStart();
+        shown += QStringView(plain).mid(from, at - from);
+        shown += QLatin1Char('\n');
+        soft_plain_.push_back(at);
+        soft_widget_.push_back(at + i - 1);
+        from = at;
+    }
+    shown += QStringView(plain).mid(from);
+    // Many blocks: the widget lays out only those it draws.
+    te->setPlainText(shown);
+    soft_width_ = te->viewport()->width();
 }
 
 int TextBox::to_widget(int model_pos) const {
@@ -302,6 +331,7 @@ void TextBox::set_Locked(bool on) {
         // Typing would edit the widget's text, breaks and all.
         if (!on && drop_soft_breaks()) push_selection();
         static_cast<QPlainTextEdit*>(impl_->w)->setReadOnly(on);
+        static_cast<QPlainTextEdit*>(impl_->w)->document()->setUndoRedoEnabled(!on);
     } else
         static_cast<QLineEdit*>(impl_->w)->setReadOnly(on);
 }
@@ -314,10 +344,8 @@ void TextBox::user_type(const std::string& t) {
     int caret = sel_start_ + static_cast<int>(q(t).size());
     caption_ = now;
     impl_->pushing = true;
-    soft_widget_.clear();
-    soft_plain_.clear();
     if (multi_line_)
-        static_cast<QPlainTextEdit*>(impl_->w)->setPlainText(to_widget_text(q(now)));
+        show_whole_text();
     else
         static_cast<QLineEdit*>(impl_->w)->setText(q(now));
     impl_->pushing = false;

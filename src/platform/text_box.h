@@ -39,7 +39,8 @@ private:
     // an append lays out only the last line, not one paragraph of the whole text. Widget positions
     // of those breaks, and the same positions in the widget's text without them.
     void split_tail();
-    bool drop_soft_breaks();  // the widget gets the plain text again; false when it had it
+    bool drop_soft_breaks();  // the widget's text is made anew; false when it had no breaks
+    void show_whole_text();   // gives the widget the text (multi-line)
     int to_widget(int model_pos) const;
     int to_model(int widget_pos) const;
     std::vector<int> soft_widget_, soft_plain_;

@@ -314,7 +314,7 @@ struct Appended_Text : ::testing::Test {
     Virtual_Event_Loop loop;
     Form form{loop, "test"};
     void SetUp() override {
-        const unsigned style = multi_line | locked | scroll_v;
+        // The box that can be typed into keeps its text in the widget as it is: the reference.
         form.build({
             {.kind = Kind::TextBox,
              .name = "grown",
@@ -322,14 +322,14 @@ struct Appended_Text : ::testing::Test {
              .top = 0,
              .width = 2825,
              .height = 2000,
-             .style = style},
+             .style = multi_line | locked | scroll_v},
             {.kind = Kind::TextBox,
              .name = "whole",
              .left = 3000,
              .top = 0,
              .width = 2825,
              .height = 2000,
-             .style = style},
+             .style = multi_line | scroll_v},
         });
         form.show();
     }
@@ -354,7 +354,7 @@ struct Appended_Text : ::testing::Test {
     }
     void expect_same_lines() {
         std::vector<QString> g = shown_lines("grown"), w = shown_lines("whole");
-        EXPECT_GT(g.size(), 100u);
+        EXPECT_GT(g.size(), 50u);
         for (std::size_t i = 0; i < std::min(g.size(), w.size()); ++i)
             ASSERT_EQ(g[i].toStdString(), w[i].toStdString()) << "line " << i;
         EXPECT_EQ(g.size(), w.size());
@@ -402,5 +402,18 @@ TEST_F(Appended_Text, looks_selects_and_copies_as_the_whole_text) {
     expect_same_lines();
     g.append_Text("AB CD ");
     w.set_Text(text + "AB CD ");
+    expect_same_lines();
+
+    // The text cut to its end, as a terminal keeps it short, and grown again.
+    std::string tail = text.substr(text.size() - 1500);
+    g.set_Text(tail);
+    w.set_Text(tail);
+    expect_same_lines();
+    for (int i = 0; i < 40; ++i) {
+        g.append_Text("E1 07 5C ");
+        tail += "E1 07 5C ";
+    }
+    w.set_Text(tail);
+    EXPECT_EQ(g.Text(), tail);
     expect_same_lines();
 }
