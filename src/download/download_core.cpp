@@ -253,31 +253,36 @@ std::vector<int> compared_options(int family) {
     }
 }
 
+namespace {
+
+// Command, 4-byte address and 2-byte count, high bytes first, then the image bytes; both program
+// frames share this layout after their own header. Returns the sum of the data bytes.
+unsigned append_program_body(std::vector<std::uint8_t>& frame, std::uint8_t command, std::int64_t address,
+                             int count, std::span<const std::uint8_t> image) {
+    const auto a = static_cast<std::uint32_t>(address);
+    frame.insert(frame.end(),
+                 {command, static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16),
+                  static_cast<std::uint8_t>(a >> 8), static_cast<std::uint8_t>(a),
+                  static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)});
+    unsigned data = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t v = byte_at(image, address + i);
+        data += v;
+        frame.push_back(v);
+    }
+    return data;
+}
+
+}  // namespace
+
 Program_Frame make_program_frame(std::int64_t address, int count, std::uint8_t command,
                                  std::span<const std::uint8_t> image) {
     Program_Frame p;
     const int length = count + 12;
-    const auto a = static_cast<std::uint32_t>(address);
-    p.frame = {0x46,
-               0xB9,
-               0x6A,
-               static_cast<std::uint8_t>(length >> 8),
-               static_cast<std::uint8_t>(length),
-               command,
-               static_cast<std::uint8_t>(a >> 24),
-               static_cast<std::uint8_t>(a >> 16),
-               static_cast<std::uint8_t>(a >> 8),
-               static_cast<std::uint8_t>(a),
-               static_cast<std::uint8_t>(count >> 8),
-               static_cast<std::uint8_t>(count)};
+    p.frame = {0x46, 0xB9, 0x6A, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    const unsigned data = append_program_body(p.frame, command, address, count, image);
     unsigned head = 0;
-    for (std::size_t i = 2; i < p.frame.size(); ++i) head += p.frame[i];
-    unsigned data = 0;
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t v = byte_at(image, address + i);
-        data += v;
-        p.frame.push_back(v);
-    }
+    for (std::size_t i = 2; i < p.frame.size() - static_cast<std::size_t>(count); ++i) head += p.frame[i];
     p.data_sum = static_cast<int>(data % 256);
     p.frame.push_back(static_cast<std::uint8_t>((head + data) % 256));
     p.frame.push_back(0x16);
@@ -288,26 +293,10 @@ Program_Frame make_DEMO_program_frame(std::int64_t address, int count, std::uint
                                       std::span<const std::uint8_t> image) {
     Program_Frame p;
     const int length = count + 14;
-    const auto a = static_cast<std::uint32_t>(address);
-    p.frame = {0x5A,
-               0xA5,
-               static_cast<std::uint8_t>(length >> 8),
-               static_cast<std::uint8_t>(length),
-               command,
-               static_cast<std::uint8_t>(a >> 24),
-               static_cast<std::uint8_t>(a >> 16),
-               static_cast<std::uint8_t>(a >> 8),
-               static_cast<std::uint8_t>(a),
-               static_cast<std::uint8_t>(count >> 8),
-               static_cast<std::uint8_t>(count)};
+    p.frame = {0x5A, 0xA5, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
+    const unsigned data = append_program_body(p.frame, command, address, count, image);
     unsigned head = 0;
-    for (auto v : p.frame) head += v;
-    unsigned data = 0;
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t v = byte_at(image, address + i);
-        data += v;
-        p.frame.push_back(v);
-    }
+    for (std::size_t i = 0; i < p.frame.size() - static_cast<std::size_t>(count); ++i) head += p.frame[i];
     p.data_sum = static_cast<int>(data % 65536);
     const unsigned check = (head + data) % 65536;
     p.frame.push_back(static_cast<std::uint8_t>(check >> 8));
