@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "shell/list_settings.h"
 #include "shell/vb_text.h"
 
 namespace terminal {
@@ -22,11 +21,17 @@ constexpr const char* cycle_running = "停止循环发送";
 // Bytes the display shows per step before it yields.
 constexpr int display_chunk = 4096;
 
-constexpr shell::List_Setting port_keys[] = {{"com_Debug_COM", "DebugCOM", "0"},
-                                             {"com_Debug_Baud", "DebugBaud", "2"},
-                                             {"com_Debug_DataBits", "DebugDataBits", "0"},
-                                             {"com_Debug_ParityCheck", "DebugParity", "2"},
-                                             {"com_Debug_StopBits", "DebugStopBits", "0"}};
+// The five port combos' keys with the first start's index.
+struct Port_Key {
+    const char* control;
+    const char* key;
+    int first_start;
+};
+constexpr Port_Key port_keys[] = {{"com_Debug_COM", "DebugCOM", 0},
+                                  {"com_Debug_Baud", "DebugBaud", 2},
+                                  {"com_Debug_DataBits", "DebugDataBits", 0},
+                                  {"com_Debug_ParityCheck", "DebugParity", 2},
+                                  {"com_Debug_StopBits", "DebugStopBits", 0}};
 // Hex send is chosen at every start, so the first-start sample is valid hex.
 constexpr const char* sample_send_text = "12 34 AB CD FF";
 
@@ -182,7 +187,13 @@ void Debug_Terminal::com_Debug_Baud_Change() {
 }
 
 void Debug_Terminal::load_Debug_COM_settings() {
-    shell::restore_list_indexes(form_, shell_, port_keys);
+    // A stored index that names no item of the list (-1, out of range, no number) counts as a
+    // missing key: an empty combo would make every open fail and be saved again as -1.
+    for (const auto& k : port_keys) {
+        auto& combo = form_.get<ComboBox>(k.control);
+        auto v = shell::vb_cint(shell_.get_setting(k.key, std::to_string(k.first_start)));
+        combo.set_ListIndex(v && *v >= 0 && *v < combo.ListCount() ? *v : k.first_start);
+    }
     texSendCycle.set_Text(shell_.get_setting("texSendCycle", "1000"));
     texSend.set_Text(shell_.get_setting("texSendText", sample_send_text));
     texSpreadSendCycle.set_Text(shell_.get_setting("texSpreadSendCycle", "1000"));
@@ -195,7 +206,8 @@ void Debug_Terminal::load_Debug_COM_settings() {
 }
 
 void Debug_Terminal::save_Debug_COM_settings() {
-    shell::store_list_indexes(form_, shell_, port_keys);
+    for (const auto& k : port_keys)
+        shell_.save_setting(k.key, std::to_string(form_.get<ComboBox>(k.control).ListIndex()));
     shell_.save_setting("DebugAutoOpenPort", std::to_string(form_.get<CheckBox>("che_AutoOpenPort").Value()));
     for (int i = 0; i < 2; ++i)
         shell_.save_setting("optHexSend_" + std::to_string(i),
@@ -224,7 +236,7 @@ void Debug_Terminal::send_debug_string(const std::string& text, bool hex) {
     if (!holds_port()) return;
     if (!hex) {
         MSComm1.Output(std::string_view(text));
-        debug_send_total += static_cast<std::int32_t>(text_length(text));
+        debug_send_total += static_cast<std::int64_t>(text_length(text));
         show_send_count();
         return;
     }
@@ -246,7 +258,7 @@ void Debug_Terminal::send_debug_string(const std::string& text, bool hex) {
         stop_automatic_sends();
         return;
     }
-    debug_send_total += static_cast<std::int32_t>(bytes.size());
+    debug_send_total += static_cast<std::int64_t>(bytes.size());
     show_send_count();
     MSComm1.Output(bytes);
 }
@@ -385,11 +397,12 @@ void Debug_Terminal::display_receive_data() {
         display_running_ = false;
         return;
     }
+    if (hex) reset_decoder();
     while (todo > 0) {
         std::vector<std::uint8_t> chunk = receiver.take(std::min(todo, display_chunk));
         if (chunk.empty()) break;
         todo -= static_cast<int>(chunk.size());
-        append_received(hex ? hex_display(chunk) : decoder_.decode(chunk));
+        append_received(hex ? hex_display(chunk) : decoder_->decode(chunk));
         if (todo > 0) yield_once(sys_.loop);
     }
     labReceiveCount.set_Caption("接收计数:" + std::to_string(receiver.debug_receive_total));
@@ -411,6 +424,7 @@ void Debug_Terminal::comClearSend_Click() {
 void Debug_Terminal::comDebugClear_Click(int Index) {
     if (Index == 0) {
         texReceive.set_Text("");
+        reset_decoder();
         return;
     }
     init_lst_debug1_SFR();
@@ -574,6 +588,11 @@ void Debug_Terminal::UI_state_changed(int state) {
     const bool busy = state == 1 || state == 3;
     comSpreadAutoSend.set_Enabled(!busy);
     for (int i = 0; i <= 24; ++i) form_.get<Control>("comSpreadSendCom", i).set_Enabled(!busy);
+    // A click on an indicator would take the port from the running operation.
+    for (int i = 0; i <= 2; ++i) {
+        form_.get<Control>("imgNotOpen", i).set_Enabled(!busy);
+        form_.get<Control>("imgOpen", i).set_Enabled(!busy);
+    }
     form_.get<Control>("comDownSoft_ICE").set_Enabled(state == 0 && catalogue_.has_ROM_file);
 }
 
@@ -585,8 +604,13 @@ void Debug_Terminal::wire_events() {
     };
     for (int i = 0; i <= 2; ++i) {
         on("comOpenCOM", i, [this, i] { comOpenCOM_Click(i); });
-        on("imgNotOpen", i, [this, i] { imgNotOpen_Click(i); });
-        on("imgOpen", i, [this, i] { imgOpen_Click(i); });
+        // The operations call the two directly; only a click while another one holds the port is ignored.
+        on("imgNotOpen", i, [this, i] {
+            if (!another_operation_holds_port()) imgNotOpen_Click(i);
+        });
+        on("imgOpen", i, [this, i] {
+            if (!another_operation_holds_port()) imgOpen_Click(i);
+        });
         on("comDebugClear", i, [this, i] { comDebugClear_Click(i); });
         on("comDebugHelp", i, [this, i] { comDebugHelp_Click(i); });
     }

@@ -4,6 +4,7 @@
 // counters, the target's debug frames with their replies and views, and the Soft-ICE download.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,7 +30,7 @@ public:
 
     // The ring of received bytes and the frame hunt; start-up sets both ring indices to 0.
     Debug_Receiver receiver;
-    std::int32_t debug_send_total = 0;
+    std::int64_t debug_send_total = 0;
     int multi_send_index = 0;
     int debug_retry_count = 0;
 
@@ -135,7 +136,10 @@ private:
     platform::ListBox& lst_debug3;
     platform::ListBox& lst_debug4;
 
-    platform::Ansi_Stream_Decoder decoder_;
+    // The text display's decoder keeps the first byte of a double-byte character for the next run;
+    // a hex run or a cleared area starts it afresh, so no half character joins later text.
+    std::optional<platform::Ansi_Stream_Decoder> decoder_{std::in_place};
+    void reset_decoder() { decoder_.emplace(); }
     bool display_running_ = false;
     platform::Answer last_answer_ = platform::Answer::ok;
 };

@@ -230,7 +230,7 @@ void Debug_Receiver::reset_frame() {
 Debug_Receiver::Result Debug_Receiver::feed(std::span<const std::uint8_t> chunk) {
     Result r;
     const std::size_t n = chunk.size();
-    debug_receive_total += static_cast<std::int32_t>(n);
+    debug_receive_total += static_cast<std::int64_t>(n);
     std::size_t stored = 0;
     for (std::uint8_t b : chunk) {
         if (ring_full()) break;

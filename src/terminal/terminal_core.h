@@ -95,7 +95,8 @@ public:
     // Takes up to max pending bytes (only those present now) and advances the read index.
     std::vector<std::uint8_t> take(int max);
 
-    std::int32_t debug_receive_total = 0;
+    // 64-bit: a day at 256000 baud passes 2^31 bytes.
+    std::int64_t debug_receive_total = 0;
     // Bytes that found the ring full (they reached the frame hunt and the count only).
     std::int64_t ring_dropped = 0;
     int debug_write_index = 0;

@@ -198,10 +198,11 @@ TEST_F(Built, lists_hold_their_items_in_order) {
         {"cobUserCodeStopBits", 3, "1", "2", false},
         {"cob_DEMO_DownLoad_Baud", 9, "115200", "2400", false},
         {"cob_DEMO_UserCode_Parity", 3, "Even", "None", false},
-        {"com_Debug_COM", 16, "COM1", "COM16", false},
-        {"com_Debug_Baud", 15, "256000", "600", false},
-        {"com_Debug_DataBits", 5, "8", "4", false},
-        {"com_Debug_StopBits", 2, "1", "2", false},
+        {"com_Debug_COM", 16, "COM1", "COM16", true},
+        {"com_Debug_Baud", 15, "256000", "600", true},
+        {"com_Debug_DataBits", 5, "8", "4", true},
+        {"com_Debug_ParityCheck", 3, "Even", "None", true},
+        {"com_Debug_StopBits", 2, "1", "2", true},
     };
     for (auto& r : rows) {
         SCOPED_TRACE(r.name);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "sim/sim_chip_lines.h"
 #include "sim/sim_download.h"
@@ -118,18 +119,52 @@ TEST_F(Soft_ICE_Test, missing_short_or_declined_changes_nothing) {
     untouched("missing and short files");
 
     write("VRK516_2003.ROM", model);
-    for (auto answers : {std::vector<Answer>{Answer::no}, std::vector<Answer>{Answer::yes, Answer::no},
-                         std::vector<Answer>{}}) {
+    struct Declined {
+        std::vector<Answer> answers;  // none: Enter on the default button
+        std::size_t boxes;
+    } declined[] = {{{Answer::no}, 1}, {{Answer::yes, Answer::no}, 2}, {{}, 1}};
+    for (auto& d : declined) {
         r.dialogs.shown.clear();
-        r.dialogs.answers.assign(answers.begin(), answers.end());
+        r.dialogs.answers.assign(d.answers.begin(), d.answers.end());
         Bytes before = r.w.images.AP_buffer.bytes;
         r.t().comDownSoft_ICE_Click();
-        EXPECT_LE(r.dialogs.shown.size(), 2u);
+        EXPECT_EQ(r.dialogs.shown.size(), d.boxes);
         EXPECT_EQ(r.w.images.AP_buffer.bytes, before);
         untouched("declined");
     }
     // the terminal's port was closed all the same
     EXPECT_FALSE(r.is_open());
+}
+
+TEST_F(Soft_ICE_Test, clicks_on_the_terminal_indicators_leave_the_download_its_port) {
+    write("VRK2000.rom", common);
+    write("VRK516_2003.ROM", model);
+    auto& strip = r.ctl<TabStrip>("TabStrip2");
+    strip.user_click_tab(strip.tab_index("Debug_COM"));
+    // A click on the red indicator every 50 ms while the download runs.
+    int clicks = 0;
+    bool done = false;
+    std::function<void()> click = [&] {
+        if (done) return;
+        if (r.w.shell.UI_state() == 1) {
+            r.ctl("imgNotOpen", 0).user_click();
+            ++clicks;
+        }
+        r.loop.schedule_at(r.loop.now_ms() + 50, click);
+    };
+    r.loop.schedule_at(r.loop.now_ms() + 50, click);
+    answer({Answer::yes, Answer::yes});
+    r.t().comDownSoft_ICE_Click();
+    done = true;
+    r.loop.advance(100);  // the last tick runs while its captures live
+    EXPECT_GT(clicks, 20);
+    EXPECT_EQ(r.last_box_text(), "Download Soft_ICE is succeed.\r\nChinese:下载 Soft_ICE 成功。");
+    Bytes image = terminal::soft_ICE_image(common, model, true, 0x12001);
+    EXPECT_TRUE(std::equal(image.begin() + 0x2000, image.begin() + 0x3400, chip.flash.begin() + 0x2000));
+    EXPECT_FALSE(r.is_open());
+    // idle again, the same click opens the terminal
+    r.ctl("imgNotOpen", 0).user_click();
+    EXPECT_TRUE(r.is_open());
 }
 
 TEST_F(Soft_ICE_Test, an_old_boot_loader_is_programmed_without_an_erase) {

@@ -16,7 +16,10 @@ using Bytes = std::vector<std::uint8_t>;
 struct Rig : sim::Window_Rig<> {
     sim::Debug_Monitor monitor;
 
-    Rig() {
+    Rig() { start(); }
+    // A window that starts from what the kept store holds.
+    explicit Rig(sim::Temp_Store& kept) : sim::Window_Rig<>(kept) { start(); }
+    void start() {
         line.attach(&monitor);
         w.load();
         loop.advance(600);  // the first deferred save

@@ -1,6 +1,9 @@
 // The terminal page on the whole window, the virtual clock and the test line.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "terminal_rig.h"
 
 using namespace platform;
@@ -304,6 +307,143 @@ TEST_F(Terminal_Test, settings_are_stored) {
     EXPECT_EQ(stored("cheSpreadHex_7"), "1");
     EXPECT_EQ(stored("optHexSend_1"), "True");
     EXPECT_EQ(stored("texSendText"), "12 34 AB CD FF");
+}
+
+TEST_F(Terminal_Test, indicators_do_nothing_while_another_operation_holds_the_port) {
+    r.show_terminal_page();
+    for (int state : {1, 3}) {
+        SCOPED_TRACE(state);
+        // the operation closed the terminal and holds the port at its own settings
+        r.t().imgOpen_Click(0);
+        r.w.shell.set_UI_state(state);
+        r.port.set_CommPort(3);
+        r.port.set_Settings("9600,N,8,1");
+        r.port.set_PortOpen(true);
+        const int opens = r.line.open_count();
+        for (int i = 0; i <= 2; ++i) {
+            EXPECT_FALSE(r.ctl("imgNotOpen", i).Enabled());
+            EXPECT_FALSE(r.ctl("imgOpen", i).Enabled());
+        }
+        r.click("imgNotOpen", 0);
+        // and a click event that reaches the handlers all the same
+        for (const char* image : {"imgNotOpen", "imgOpen"})
+            for (int i = 0; i <= 2; ++i) r.ctl(image, i).Click();
+        EXPECT_TRUE(r.port.PortOpen());
+        EXPECT_EQ(r.port.CommPort(), 3);
+        EXPECT_EQ(r.port.Settings(), "9600,N,8,1");
+        EXPECT_EQ(r.line.open_count(), opens);
+        EXPECT_FALSE(r.is_open());
+        EXPECT_FALSE(r.w.link.debug_receive_mode);
+        r.port.set_PortOpen(false);
+    }
+    r.w.shell.set_UI_state(0);
+    r.click("imgNotOpen", 0);
+    EXPECT_TRUE(r.is_open());
+}
+
+TEST_F(Terminal_Test, port_combos_take_no_typed_text) {
+    r.show_terminal_page();
+    r.open();
+    const int opens = r.line.open_count();
+    for (const char* name : {"com_Debug_COM", "com_Debug_Baud", "com_Debug_DataBits", "com_Debug_ParityCheck",
+                             "com_Debug_StopBits"}) {
+        SCOPED_TRACE(name);
+        auto& combo = r.ctl<ComboBox>(name);
+        const int index = combo.ListIndex();
+        combo.user_type("9");
+        EXPECT_EQ(combo.ListIndex(), index);
+        EXPECT_EQ(combo.Text(), combo.List(index));
+    }
+    EXPECT_EQ(r.line.open_count(), opens);
+    EXPECT_EQ(r.port.Settings(), "115200,N,8,1");
+}
+
+TEST_F(Terminal_Test, half_a_character_does_not_outlive_a_hex_run_or_a_clear) {
+    r.show_terminal_page();
+    r.open();
+    struct Case {
+        const char* what;
+        bool hex_run, clear;
+        const char* shown;
+    } cases[] = {
+        {"hex run", true, false, "A0D 0A BC"},
+        {"clear", false, true, "BC"},
+        {"hex run, then clear", true, true, "BC"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.click("comDebugClear", 0);
+        r.ctl<OptionButton>("optReceiveHex", 0).set_Value(true);
+        r.peer_sends({0x41, 0xD6});  // the first byte of a double-byte character
+        if (c.hex_run) {
+            r.ctl<OptionButton>("optReceiveHex", 1).set_Value(true);
+            r.peer_sends({0x0D, 0x0A});
+        }
+        if (c.clear) r.click("comDebugClear", 0);
+        r.ctl<OptionButton>("optReceiveHex", 0).set_Value(true);
+        r.peer_sends({0x42, 0x43});
+        EXPECT_EQ(r.received_text(), c.shown);
+    }
+}
+
+TEST_F(Terminal_Test, counts_go_past_two_to_the_31) {
+    r.open();
+    r.t().debug_send_total = INT32_MAX;
+    r.t().receiver.debug_receive_total = INT32_MAX;
+    r.t().send_debug_string("ab", false);
+    r.peer_sends({0x01, 0x02});
+    EXPECT_EQ(r.ctl("labSendCount").Caption(), "发送计数:2147483649");
+    EXPECT_EQ(r.ctl("labReceiveCount").Caption(), "接收计数:2147483649");
+}
+
+// A start from a store that holds the terminal's keys.
+TEST(Terminal_Start, stored_keys_are_loaded_and_what_names_no_item_is_the_first_start_choice) {
+    auto index_of = [](const char* combo) {
+        return [combo](Rig& r) { return std::to_string(r.ctl<ComboBox>(combo).ListIndex()); };
+    };
+    auto interval_of = [](const char* timer) {
+        return [timer](Rig& r) { return std::to_string(r.ctl<Timer_Control>(timer).Interval()); };
+    };
+    auto check_of = [](int slot) {
+        return [slot](Rig& r) { return std::to_string(r.ctl<CheckBox>("cheSpreadHex", slot).Value()); };
+    };
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<std::string(Rig&)> read;
+        const char* loaded;
+        const char* saved;  // what the first deferred save writes back
+    } cases[] = {
+        {"DebugBaud", "5", index_of("com_Debug_Baud"), "5", "5"},
+        {"DebugBaud", "-1", index_of("com_Debug_Baud"), "2", "2"},
+        {"DebugBaud", "abc", index_of("com_Debug_Baud"), "2", "2"},
+        {"DebugBaud", "999", index_of("com_Debug_Baud"), "2", "2"},
+        {"DebugCOM", "15", index_of("com_Debug_COM"), "15", "15"},
+        {"DebugCOM", "16", index_of("com_Debug_COM"), "0", "0"},
+        {"DebugCOM", "-1", index_of("com_Debug_COM"), "0", "0"},
+        {"DebugDataBits", "70000", index_of("com_Debug_DataBits"), "0", "0"},
+        {"DebugParity", "1", index_of("com_Debug_ParityCheck"), "1", "1"},
+        {"DebugParity", "3", index_of("com_Debug_ParityCheck"), "2", "2"},
+        {"DebugStopBits", "1", index_of("com_Debug_StopBits"), "1", "1"},
+        {"texSendCycle", "70000", interval_of("TimerDebugAutoSend"), "65535", "70000"},
+        {"texSpreadSendCycle", "250", interval_of("TimerSpreadAutoSend"), "250", "250"},
+        {"texSpreadSendCycle", "x", interval_of("TimerSpreadAutoSend"), "0", "x"},
+        {"cheSpreadHex_3", "1", check_of(3), "1", "1"},
+        {"cheSpreadHex_3", "x", check_of(3), "0", "0"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        sim::Temp_Store store;
+        store.save(shell::app_title, "Settings", c.key, c.stored);
+        Rig r(store);
+        EXPECT_EQ(c.read(r), c.loaded);
+        EXPECT_EQ(store.get(shell::app_title, "Settings", c.key, "<none>"), c.saved);
+        if (std::string(c.key) == "DebugCOM") {
+            r.open();
+            EXPECT_TRUE(r.dialogs.shown.empty());
+            EXPECT_EQ(r.line.comm_port(), std::stoi(c.loaded) + 1);
+        }
+    }
 }
 
 }  // namespace
