@@ -19,6 +19,10 @@ bool ends_item(std::uint8_t c) {
 
 }  // namespace
 
+Text_Items::Text_Items(std::span<const std::uint8_t> file) : file_(file) {
+    if (file_.size() >= 3 && file_[0] == 0xEF && file_[1] == 0xBB && file_[2] == 0xBF) pos_ = 3;
+}
+
 void Text_Items::skip_terminator() {
     if (pos_ >= file_.size()) return;
     std::uint8_t c = file_[pos_];

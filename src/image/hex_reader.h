@@ -12,10 +12,11 @@ namespace image {
 
 // A file read as text items: an item ends at a line end (CR LF, a lone LF or a lone CR) or at a
 // comma; blanks before it are skipped, and so are blanks after it, which no record can hold; an item
-// that begins with a double quote is the text up to the closing quote.
+// that begins with a double quote is the text up to the closing quote. One UTF-8 byte order mark
+// at the start, as some editors save a text, is no part of the first item.
 class Text_Items {
 public:
-    explicit Text_Items(std::span<const std::uint8_t> file) : file_(file) {}
+    explicit Text_Items(std::span<const std::uint8_t> file);
     // The next item, or false at the end of the file. The view stays valid as long as the file.
     bool next(std::string_view& item);
 

@@ -175,7 +175,8 @@ void Memory_Images::open_command(const std::string& kind, File_Buffer& image) {
         return;
     }
     if (image.is_program() && program_file_chosen) program_file_chosen();
-    load_file_to_buffer(name, image);
+    const bool took = load_file_to_buffer(name, image);
+    if (image.is_program() && program_file_loaded) program_file_loaded(took);
 }
 
 void Memory_Images::comLoadFile_Click() {
@@ -253,8 +254,8 @@ bool Memory_Images::load_file_to_buffer(const std::string& name, File_Buffer& im
                 shell::app_title);
         return false;
     }
-    std::vector<std::uint8_t> file;
-    if (!read_for_load(name, file)) return false;
+    platform::Read_Result file;
+    if (!read_for_load(name, image, file)) return false;
 
     bool& loaded = loaded_flag(image);
     if (loaded && !image.clear_before_load) {
@@ -269,7 +270,7 @@ bool Memory_Images::load_file_to_buffer(const std::string& name, File_Buffer& im
     AP_auto_increase.valid = false;
     data_auto_increase.valid = false;
 
-    const bool took = run_reader(name, file, image);
+    const bool took = run_reader(name, file.bytes, image);
 
     // After every load the serial numbers are off; the user switches them on again.
     program_view.serial_box.set_Value(0);
@@ -304,34 +305,52 @@ void Memory_Images::update_buffer_view_range(File_Buffer& image, Auto_Increase_R
 
 // ---- Readers
 
-bool Memory_Images::read_for_load(const std::string& name, std::vector<std::uint8_t>& bytes) {
-    platform::Read_Result r = platform::files::read_all(name);
-    if (!r.ok) {
-        message("Can not open the file./无法打开文件: " + name + crlf + r.error, open_hex_title);
-        forget_choice(name);
-        return false;
+bool Memory_Images::opened(const std::string& name, const platform::Read_Result& r) {
+    if (r.ok) return true;
+    message("Can not open the file./无法打开文件: " + name + crlf + r.error, open_hex_title);
+    forget_choice(name);
+    return false;
+}
+
+namespace {
+// What the binary reader can use: the bytes from the offset to the image's end, and the one after
+// them that finds no room (it is still counted).
+std::size_t binary_need(const File_Buffer& image) {
+    const std::int64_t room = static_cast<std::int64_t>(image.bytes.size()) - image.load_offset;
+    return static_cast<std::size_t>(std::max<std::int64_t>(room, 0)) + 1;
+}
+// The reader choice looks at three items; those of any file that could be Intel HEX lie well within.
+constexpr std::size_t choice_head = 64 * 1024;
+}  // namespace
+
+bool Memory_Images::read_for_load(const std::string& name, const File_Buffer& image,
+                                  platform::Read_Result& file) {
+    if (upper_ascii(name).find(".HEX") != std::string::npos) {
+        file = platform::files::read_all(name);
+        return opened(name, file);
     }
-    bytes = std::move(r.bytes);
-    return true;
+    // Only as much as the binary reader can use; the whole text only once it looks like Intel HEX.
+    file = platform::files::read_start(name, std::max(binary_need(image), choice_head));
+    if (!opened(name, file)) return false;
+    if (!file.more || !is_hex_file(name, file.bytes)) return true;
+    file = platform::files::read_all(name);
+    return opened(name, file);
 }
 
 bool Memory_Images::load_file(const std::string& name, File_Buffer& image) {
     if (trimmed(name).empty()) return false;
-    std::vector<std::uint8_t> file;
-    if (!read_for_load(name, file)) return false;
-    return run_reader(name, file, image);
+    platform::Read_Result file;
+    return read_for_load(name, image, file) && run_reader(name, file.bytes, image);
 }
 
 bool Memory_Images::load_bin_file(const std::string& name, File_Buffer& image) {
-    std::vector<std::uint8_t> file;
-    if (!read_for_load(name, file)) return false;
-    return run_bin(name, file, image);
+    const platform::Read_Result r = platform::files::read_start(name, binary_need(image));
+    return opened(name, r) && run_bin(name, r.bytes, image);
 }
 
 bool Memory_Images::load_hex_file(const std::string& name, File_Buffer& image) {
-    std::vector<std::uint8_t> file;
-    if (!read_for_load(name, file)) return false;
-    return run_hex(name, file, image);
+    const platform::Read_Result r = platform::files::read_all(name);
+    return opened(name, r) && run_hex(name, r.bytes, image);
 }
 
 bool Memory_Images::run_reader(const std::string& name, std::span<const std::uint8_t> file,

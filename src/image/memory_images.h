@@ -41,8 +41,9 @@ public:
     std::function<void()> get_auto_increase_settings;
     std::function<void()> cheAuto_Increase_Click;
     std::function<void(const std::string& name)> open_project_file;
-    // A program file (not a project) was chosen in the open dialog.
+    // A program file (not a project) was chosen in the open dialog, and then whether it loaded.
     std::function<void()> program_file_chosen;
+    std::function<void(bool took)> program_file_loaded;
     // The program image came from a project file: the reloads (before a download, by the file
     // watcher) leave it alone until a program file is chosen again.
     std::function<bool()> project_image_in_use;
@@ -120,7 +121,10 @@ private:
     void Form_Resize();
     bool& loaded_flag(File_Buffer& image);
     void message(const std::string& text, const std::string& title);
-    bool read_for_load(const std::string& name, std::vector<std::uint8_t>& bytes);
+    // A failed read is reported like any file that cannot be opened.
+    bool opened(const std::string& name, const platform::Read_Result& r);
+    // What the reader choice and then the chosen reader can use of the file, into file.bytes.
+    bool read_for_load(const std::string& name, const File_Buffer& image, platform::Read_Result& file);
     bool run_reader(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image);
     bool run_hex(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image);
     bool run_bin(const std::string& name, std::span<const std::uint8_t> file, File_Buffer& image);

@@ -1,5 +1,9 @@
 #include "platform/system.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,6 +12,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -40,42 +47,114 @@ std::optional<std::int64_t> last_modified(const std::string& path) {
     return fi.lastModified().toMSecsSinceEpoch();
 }
 
-Read_Result read_all(const std::string& path) {
+namespace {
+
+std::string not_regular(mode_t mode) {
+    if (S_ISDIR(mode)) return "is a folder, not a file";
+    if (S_ISFIFO(mode)) return "is a named pipe (FIFO), not a regular file";
+    if (S_ISCHR(mode)) return "is a character device, not a regular file";
+    if (S_ISBLK(mode)) return "is a block device, not a regular file";
+    if (S_ISSOCK(mode)) return "is a socket, not a regular file";
+    return "is not a regular file";
+}
+
+std::string too_long(std::size_t limit) {
+    constexpr std::size_t mb = 1024 * 1024;
+    if (limit % mb == 0) return "is larger than " + std::to_string(limit / mb) + " MB";
+    return "is larger than " + std::to_string(limit) + " bytes";
+}
+
+// Up to limit bytes of a regular file; one byte more tells whether it goes on (then `more`, or
+// refused when cut is false).
+Read_Result read_regular(const std::string& path, std::size_t limit, bool cut) {
     Read_Result r;
-    QString qp = QString::fromStdString(path);
-    QFileInfo fi(qp);
-    if (fi.isDir()) {
-        r.error = "is a folder";
+    const QByteArray native = QFile::encodeName(QString::fromStdString(path));
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        r.error = std::strerror(errno);
         return r;
     }
-    QFile f(qp);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString().toStdString();
+    if (!S_ISREG(st.st_mode)) {
+        r.error = not_regular(st.st_mode);
         return r;
     }
-    QByteArray all = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.error = f.errorString().toStdString();
+    // Not blocking, and looked at again once open: a FIFO put in its place since cannot hold it.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = std::strerror(errno);
         return r;
     }
-    r.bytes.assign(all.begin(), all.end());
+    auto fail = [&](std::string why) {
+        ::close(fd);
+        r.error = std::move(why);
+        return r;
+    };
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail(not_regular(st.st_mode));
+    if (!cut && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit)
+        return fail(too_long(limit));
+
+    const std::size_t want = limit + 1;
+    const std::size_t expected = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::vector<std::uint8_t>& bytes = r.bytes;
+    bytes.resize(std::min(want, std::max<std::size_t>(expected + 1, 4096)));
+    std::size_t got = 0;
+    while (got < want) {
+        if (got == bytes.size()) bytes.resize(std::min(want, 2 * bytes.size()));
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(std::min(got, limit));
+    if (got > limit) {
+        if (!cut) {
+            bytes.clear();
+            r.error = too_long(limit);
+            return r;
+        }
+        r.more = true;
+    }
     r.ok = true;
     return r;
+}
+
+}  // namespace
+
+Read_Result read_all(const std::string& path, std::size_t limit) {
+    return read_regular(path, limit, false);
+}
+
+Read_Result read_start(const std::string& path, std::size_t count) {
+    return read_regular(path, count, true);
 }
 
 Write_Result write_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     Write_Result r;
     QSaveFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::WriteOnly)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         r.error = f.errorString().toStdString();
         return r;
     }
-    if (!bytes.empty() && f.write(reinterpret_cast<const char*>(bytes.data()),
-                                  static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        r.error = f.errorString().toStdString();
+    auto fail = [&](int error) {
+        r.error = std::strerror(error);
         f.cancelWriting();
         return r;
+    };
+    // On the handle, checked and synced before the rename: commit() renames even when its own last
+    // flush failed, Qt gives a write cut short by a full disk no reason, and a disk may only report
+    // that it is full when the data is synced.
+    const int fd = static_cast<int>(f.handle());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        done += static_cast<std::size_t>(n);
     }
+    if (::fsync(fd) != 0) return fail(errno);
     if (!f.commit()) {
         r.error = f.errorString().toStdString();
         return r;

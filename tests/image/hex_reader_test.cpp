@@ -35,6 +35,11 @@ TEST(Text_Items, split_at_line_ends_and_commas) {
         {"\r\n", {""}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {":0011  \t\r\n", {":0011"}},
+        // One byte order mark at the very start is skipped, no other.
+        {"\xEF\xBB\xBF:a\r\nb", {":a", "b"}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF:a", {"\xEF\xBB\xBF:a"}},
+        {"a\r\n\xEF\xBB\xBF:b", {"a", "\xEF\xBB\xBF:b"}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
     };
     for (const auto& c : cases) EXPECT_EQ(items_of(c.text), c.items) << c.text;
 }
@@ -73,6 +78,7 @@ TEST(Reader_Choice, name_or_first_three_items) {
         {"prog", ":1\n:2", true},
         {"prog", "", false},
         {"prog", "\r\n:1", false},
+        {"prog.ihx", "\xEF\xBB\xBF:1\r\n:2\r\n:3\r\n", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(is_hex_file(c.name, bytes_of(c.text)), c.hex) << c.name << " " << c.text;
@@ -108,8 +114,8 @@ TEST_F(Hex_Read, line_ends_and_letter_case_do_not_matter) {
     const std::string rec = record(0x10, 0, {0xAB, 0xCD, 0xEF});
     std::string lower = rec;
     for (char& c : lower) c = static_cast<char>(std::tolower(c));
-    for (const std::string& text :
-         {rec + "\r\n", rec + "\n", rec + "\r", lower + "\r\n", "  " + rec + " \r\n"}) {
+    for (const std::string& text : {rec + "\r\n", rec + "\n", rec + "\r", lower + "\r\n",
+                                    "  " + rec + " \r\n", "\xEF\xBB\xBF" + rec + "\r\n"}) {
         std::fill(image.begin(), image.end(), 0);
         auto r = read(text + ":00000001FF");
         EXPECT_EQ(image[0x12], 0xEF) << text;

@@ -1,6 +1,7 @@
 #include "image/memory_images.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -316,12 +317,30 @@ TEST_F(Images, files_that_cannot_be_read_change_nothing) {
     open(good);
     const auto before = images->AP_buffer.bytes;
     const std::string caption = form.get<platform::Control>("Frame7").Caption();
-    for (const std::string& bad : {dir.string(), (dir / "gone.hex").string()}) {
+    const std::string fifo = (dir / "pipe.hex").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big_hex = file("big.hex", "");
+    std::filesystem::resize_file(big_hex, platform::files::text_file_limit + 1);
+    struct Bad {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {dir.string(), "is a folder, not a file"},
+        {(dir / "gone.hex").string(), "No such file or directory"},
+        {fifo, "is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {big_hex, "is larger than 4 MB"},
+    };
+    for (const auto& [bad, reason] : cases) {
         dialogs.shown.clear();
-        open(bad);
+        {
+            image_test::Fifo_Rescue rescue(fifo);
+            open(bad);
+            EXPECT_FALSE(rescue.rescued) << "the FIFO was opened";
+        }
         ASSERT_EQ(dialogs.shown.size(), 1u) << bad;
         EXPECT_EQ(dialogs.shown[0].title, "Open HEX file");
-        EXPECT_NE(dialogs.shown[0].text.find(bad), std::string::npos);
+        EXPECT_EQ(dialogs.shown[0].text, "Can not open the file./无法打开文件: " + bad + "\r\n" + reason);
         EXPECT_EQ(images->AP_buffer.bytes, before);
         EXPECT_TRUE(images->AP_file_loaded);
         EXPECT_EQ(form.get<platform::Control>("Frame7").Caption(), caption);
@@ -643,6 +662,34 @@ TEST_F(Images, binary_larger_than_the_image_is_clipped) {
     EXPECT_LE(images->AP_buffer.load_end, 0xFFFF);
     EXPECT_EQ(texts().size(), 1u);
     EXPECT_TRUE(images->AP_file_loaded);
+
+    // Far beyond what any text may be: only its start is read, and it loads as any binary does.
+    dialogs.shown.clear();
+    const std::string huge = file("huge", std::string(0x100, '\x02'));
+    std::filesystem::resize_file(huge, 2 * platform::files::text_file_limit);
+    open(huge);
+    EXPECT_EQ(images->AP_buffer.bytes[0xFF], 2);
+    EXPECT_EQ(images->AP_buffer.bytes[0x100], 0);
+    EXPECT_EQ(texts().size(), 1u);  // the range check's, no refusal
+    EXPECT_EQ(images->file_path, huge);
+}
+
+TEST_F(Images, a_byte_order_mark_before_the_first_record_is_skipped) {
+    const std::string text = "\xEF\xBB\xBF" + record(0, 0, {0x02, 0x01, 0x00}) + "\r\n" +
+                             record(0x100, 0, {0x80, 0xFE}) + "\r\n:00000001FF\r\n";
+    for (const char* name : {"bom.hex", "bom.ihx"}) {
+        images->clear_file_buffer(0, images->AP_buffer);
+        open(file(name, text));
+        const auto& b = images->AP_buffer.bytes;
+        EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.begin() + 3), (std::vector<std::uint8_t>{2, 1, 0}))
+            << name;
+        EXPECT_EQ(b[0x101], 0xFE) << name;
+        EXPECT_EQ(box("txtFileCheckSum").Text(), "0000181H       ") << name;
+    }
+    // A binary file keeps every byte it holds.
+    open(file("bom.bin", "\xEF\xBB\xBF\x02"));
+    EXPECT_EQ(images->AP_buffer.bytes[0], 0xEF);
+    EXPECT_EQ(images->AP_buffer.bytes[3], 0x02);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #pragma once
 // Small helpers shared by the image tests: bytes from text, models from the built-in table, and
 // Intel HEX records made by hand.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogue/model_table.h"
@@ -45,6 +49,30 @@ inline std::string record(int address, int type, const std::vector<std::uint8_t>
     }
     return s;
 }
+
+// Opens a FIFO for writing while a reader is stuck in open(2) on it, so that a reader that should
+// never have opened it comes back (with an empty file) instead of hanging the test.
+struct Fifo_Rescue {
+    explicit Fifo_Rescue(std::string path)
+        : thread([this, path] {
+              while (!done) {
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      rescued = true;
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          }) {}
+    ~Fifo_Rescue() {
+        done = true;
+        thread.join();
+    }
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread thread;
+};
 
 // A fresh empty folder for one test's files.
 inline std::filesystem::path temp_folder(const std::string& name) {

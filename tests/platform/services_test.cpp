@@ -1,8 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include "platform/dialogs.h"
 #include "platform/encoding.h"
@@ -91,10 +103,155 @@ TEST(Files, atomic_write_read_and_reasons) {
     EXPECT_TRUE(files::last_modified(p).has_value());
     auto missing = files::read_all(dir.filePath("none").toStdString());
     EXPECT_FALSE(missing.ok);
-    EXPECT_FALSE(missing.error.empty());
-    auto folder = files::read_all(dir.path().toStdString());
-    EXPECT_FALSE(folder.ok);
+    EXPECT_EQ(missing.error, "No such file or directory");
     EXPECT_FALSE(files::write_atomic(dir.filePath("no/such/dir/x").toStdString(), {1}).ok);
     EXPECT_TRUE(files::remove(p));
     EXPECT_FALSE(files::exists(p));
+}
+
+// Opens a FIFO for writing while a reader is stuck in open(2) on it, so that a reader that
+// should never have opened it comes back (with an empty file) instead of hanging the test.
+struct Fifo_Rescue {
+    explicit Fifo_Rescue(std::string path)
+        : thread([this, path] {
+              while (!done) {
+                  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      rescued = true;
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          }) {}
+    ~Fifo_Rescue() {
+        done = true;
+        thread.join();
+    }
+    std::atomic<bool> done{false};
+    std::atomic<bool> rescued{false};
+    std::thread thread;
+};
+
+TEST(Files, only_regular_files_are_read_and_never_opened_otherwise) {
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("pipe").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string socket_path = dir.filePath("sock").toStdString();
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket_path.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "is a named pipe (FIFO), not a regular file"},
+        {"/dev/zero", "is a character device, not a regular file"},
+        {socket_path, "is a socket, not a regular file"},
+        {dir.path().toStdString(), "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        for (bool whole : {true, false}) {
+            Fifo_Rescue rescue(fifo);
+            const Read_Result r = whole ? files::read_all(c.path) : files::read_start(c.path, 100);
+            EXPECT_FALSE(rescue.rescued) << c.path << ": opened";
+            EXPECT_FALSE(r.ok) << c.path;
+            EXPECT_EQ(r.error, c.reason) << c.path;
+            EXPECT_TRUE(r.bytes.empty());
+        }
+    }
+    ::close(sock);
+}
+
+TEST(Files, reads_are_bounded) {
+    QTemporaryDir dir;
+    const std::string eleven = dir.filePath("eleven").toStdString();
+    ASSERT_TRUE(files::write_atomic(eleven, std::vector<std::uint8_t>(11, 7)).ok);
+
+    struct Case {
+        bool whole;
+        std::size_t limit;
+        bool ok;
+        std::size_t bytes;
+        bool more;
+    };
+    const Case cases[] = {
+        {true, 11, true, 11, false},  {true, 10, false, 0, false},  {false, 4, true, 4, true},
+        {false, 11, true, 11, false}, {false, 12, true, 11, false}, {false, 0, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        const Read_Result r = c.whole ? files::read_all(eleven, c.limit) : files::read_start(eleven, c.limit);
+        EXPECT_EQ(r.ok, c.ok) << c.whole << " " << c.limit;
+        EXPECT_EQ(r.bytes.size(), c.bytes) << c.whole << " " << c.limit;
+        EXPECT_EQ(r.more, c.more) << c.whole << " " << c.limit;
+        if (!c.ok) {
+            EXPECT_EQ(r.error, "is larger than 10 bytes");
+        }
+    }
+
+    // A text beyond the default limit is refused without being read; a start of it can be read.
+    const std::string big = dir.filePath("big").toStdString();
+    QFile f(QString::fromStdString(big));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(files::text_file_limit + 1));
+    f.close();
+    const Read_Result r = files::read_all(big);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "is larger than 4 MB");
+    const Read_Result start = files::read_start(big, 0x12001);
+    EXPECT_TRUE(start.ok && start.more);
+    EXPECT_EQ(start.bytes.size(), 0x12001u);
+}
+
+// write_atomic in a child process whose files may not grow beyond limit bytes, with SIGXFSZ
+// ignored: a write past the limit fails as on a full disk. "1" or "0" and the reason come back.
+std::string write_under_size_limit(const std::string& path, std::size_t size, rlim_t limit) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        const Write_Result w = files::write_atomic(path, std::vector<std::uint8_t>(size, 0x5A));
+        const std::string out = (w.ok ? "1" : "0") + w.error;
+        [[maybe_unused]] ssize_t n = ::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return got;
+}
+
+TEST(Files, a_write_that_cannot_finish_keeps_the_old_file_and_gives_the_reason) {
+    QTemporaryDir dir;
+    const std::string p = dir.filePath("range.bin").toStdString();
+    const std::vector<std::uint8_t> old(300, 0x11);
+    struct Case {
+        std::size_t size;
+        rlim_t limit;
+        const char* want;
+    };
+    const Case cases[] = {
+        {4096, 1024, "0File too large"},      // held in the write buffer: the last flush fails
+        {1 << 20, 65536, "0File too large"},  // fails while it is written
+        {512, 1024, "1"},                     // fits: written and reported as such
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(files::write_atomic(p, old).ok);
+        EXPECT_EQ(write_under_size_limit(p, c.size, c.limit), c.want) << c.size;
+        const Read_Result r = files::read_all(p);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.bytes, c.want[0] == '1' ? std::vector<std::uint8_t>(c.size, 0x5A) : old) << c.size;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"range.bin"});  // no temporary left
+    }
 }
