@@ -30,12 +30,6 @@ float measure_clock_TL(long S) {
     return static_cast<float>((static_cast<double>(S) + 145.0) * 500.5);
 }
 
-long counts_sum_for_clock(double f, std::string_view min_baud) {
-    const long k = round_half_even(leading_number(min_baud) / 1200.0);
-    if (k <= 0) return 0;
-    return round_half_even(8.0 * (f / clock_factor(min_baud) - 6.0) / static_cast<double>(k));
-}
-
 double leading_number(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

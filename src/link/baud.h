@@ -51,8 +51,4 @@ std::uint8_t wait_code(double effective_clock, int family);
 // Byte 10 of the test frame in the TL variant.
 long TL_pace(double effective_clock);
 
-// The sum of the timing counts a chip of clock f sends when synchronised at min_baud, so that the
-// host measures f: S = rne(8 x (f / M - 6) / k).
-long counts_sum_for_clock(double f, std::string_view min_baud);
-
 }  // namespace serial

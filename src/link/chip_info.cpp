@@ -109,6 +109,15 @@ bool store_info_option_bytes(Chip_Info& info, std::span<const std::uint8_t> buf,
     return all;
 }
 
+bool info_reply_covers(int L, int family) {
+    int last = 11;
+    if (family == 2) last = 13;
+    if (family >= 3 && family <= 5) last = 17;
+    if (family == 6) last = 18;
+    // The payload ends before the sum at L - 2.
+    return last < L - 2;
+}
+
 void calculate_other_speed_reload(Chip_Info& info) {
     const long count = 65536L - (info.reload_high * 256L + info.reload_low);
     if (info.double_speed) {

@@ -59,6 +59,10 @@ bool store_handshake_option_bytes(Chip_Info& info, std::span<const std::uint8_t>
 bool store_info_option_bytes(Chip_Info& info, std::span<const std::uint8_t> buf, int L, int family,
                              int option_16);
 
+// Whether an information reply of length L carries the version (offset 11) and every option byte
+// that the family takes from it.
+bool info_reply_covers(int L, int family);
+
 // The reload for the other core speed, from the negotiated reload.
 void calculate_other_speed_reload(Chip_Info& info);
 

@@ -17,11 +17,12 @@ void Receiver::reset_receiver() {
     header_B9_seen = false;
 }
 
-void Receiver::store(std::span<const std::uint8_t> bytes) {
+std::size_t Receiver::store(std::span<const std::uint8_t> bytes) {
     const std::size_t room = receive_buffer_size - static_cast<std::size_t>(receive_count);
     const std::size_t n = std::min(room, bytes.size());
     std::copy_n(bytes.begin(), n, receive_buffer.begin() + receive_count);
     receive_count += static_cast<int>(n);
+    return n;
 }
 
 std::size_t Receiver::take_residue(std::array<std::uint8_t, receive_buffer_size>& out) const {
@@ -62,24 +63,25 @@ void Receiver::boot_loader_bytes(std::span<const std::uint8_t> input) {
             }
             continue;
         }
-        // The rest of the read.
+        // The rest of the read, as far as the buffer takes it: what a full buffer leaves over is
+        // framed once this frame is decided, as it would be had it come in a later read.
         std::span<const std::uint8_t> chunk(pending.data() + i, pending.size() - i);
-        i = pending.size();
         if (!ISP_receive_mode) return;
         if (receive_count == 0) {
             auto it = std::find(chunk.begin(), chunk.end(), std::uint8_t{0x68});
-            if (it == chunk.end()) continue;
+            if (it == chunk.end()) {
+                i = pending.size();
+                continue;
+            }
             const std::size_t at = static_cast<std::size_t>(it - chunk.begin());
-            store(chunk.subspan(at));
-            i = pending.size();
+            i += at + store(chunk.subspan(at));
         } else {
-            store(chunk);
+            i += store(chunk);
         }
         if (receive_count < 3) continue;
         frame_length = receive_buffer[1] * 256 + receive_buffer[2];
         const int L = frame_length;
         if (L < 5 || L > receive_buffer_size) {
-            i = pending.size();
             drop_and_rescan();
             continue;
         }
@@ -147,8 +149,7 @@ void Receiver::DEMO_bytes(std::span<const std::uint8_t> input, const std::functi
             }
             continue;
         }
-        store(std::span<const std::uint8_t>(pending.data() + i, pending.size() - i));
-        i = pending.size();
+        i += store(std::span<const std::uint8_t>(pending.data() + i, pending.size() - i));
         if (receive_count < 4) continue;
         frame_length = receive_buffer[2] * 256 + receive_buffer[3];
         const int L = frame_length;

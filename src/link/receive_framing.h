@@ -41,7 +41,8 @@ struct Receiver {
     void DEMO_bytes(std::span<const std::uint8_t> chunk, const std::function<void()>& flush);
 
 private:
-    void store(std::span<const std::uint8_t> bytes);
+    // Appends what fits; the number of bytes taken.
+    std::size_t store(std::span<const std::uint8_t> bytes);
     // The bytes stored after the first byte of a dropped frame, to be framed again.
     std::size_t take_residue(std::array<std::uint8_t, receive_buffer_size>& out) const;
 };

@@ -56,6 +56,17 @@ const char* const hints_D[] = {
 };
 }  // namespace
 
+std::string port_failure_line(const Serial_Port& port, const Port_Result& refusal) {
+    const std::string com = "COM" + std::to_string(port.CommPort());
+    const Port_Result& r = refusal ? refusal : port.last_open_refusal();
+    if (!r) return com + ": the port closed by itself (the device may have been unplugged)";
+    // The serial layer's text is its error's name, then the device and the system's reason.
+    std::string detail = r->text;
+    if (auto colon = detail.find(": "); colon != std::string::npos) detail.erase(0, colon + 2);
+    if (detail.rfind(com + " ", 0) != 0 && detail.rfind(com + ":", 0) != 0) detail = com + ": " + detail;
+    return detail;
+}
+
 Serial_Link::Serial_Link(Form& form, System& sys, shell::Shell_Services& shell,
                          catalogue::Device_Catalogue& catalogue, options::Option_Config& options,
                          Serial_Port& port)
@@ -318,11 +329,12 @@ void Serial_Link::timed_failure() {
     append("Handshake is failed. / 握手失败" + shell_.end_time_suffix());
 }
 
-void Serial_Link::port_failure() {
+void Serial_Link::port_failure(const Port_Result& refusal) {
     shell_.beep_times(3);
     append("Open COM port failure! / 打开串口失败!");
     append("The COM port opened by another Program or no the COM port.");
     append("Chinese:串口已被其它程序打开或该串口不存在。");
+    append(port_failure_line(MSComm1, refusal));
 }
 
 // ---- the session
@@ -339,7 +351,7 @@ void Serial_Link::connect_MCU(int mode) {
         stop_operation();
         return;
     }
-    for (int i = 0; i < 5 && !stop_flag; ++i) send_command_80();
+    for (int i = 0; i < 5 && !stop_flag && !port_gone(); ++i) send_command_80();
     if (mode != 0) {
         stop_operation();
         return;
@@ -349,6 +361,12 @@ void Serial_Link::connect_MCU(int mode) {
         stop_operation();
     };
     if (stop_flag) return stop_path();
+    // An adapter unplugged during the burst: the chip is not connected, whatever the handshake said.
+    if (port_gone()) {
+        port_failure();
+        stop_operation();
+        return;
+    }
     if (!info_in_handshake) {
         for (int i = 0; i < 4; ++i) {
             read_MCU_info();
@@ -403,6 +421,8 @@ void Serial_Link::handshake(long& baud, int mode, int& err) {
     }
     MCU_connected = false;
     // What a short answer does not carry must not be the previous chip's.
+    chip_info.firmware_version.clear();
+    chip_info.chip_option_bytes = {};
     chip_info.firmware_letter.clear();
     chip_info.ID_byte_1.clear();
     chip_info.ID_byte_2.clear();
@@ -413,16 +433,16 @@ void Serial_Link::handshake(long& baud, int mode, int& err) {
     close_COM_port_retry(still_open);
     if (is_open()) MSComm1.set_PortOpen(false);
     auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
-    if (MSComm1.set_CommPort((combo ? combo->ListIndex() : 0) + 1)) return port_failure();
+    if (auto e = MSComm1.set_CommPort((combo ? combo->ListIndex() : 0) + 1)) return port_failure(e);
     reply_ok = false;
-    if (MSComm1.set_Settings("1200,n,8,1") || MSComm1.set_Settings(min_baud + ",n,8,1"))
-        return port_failure();
+    if (auto e = MSComm1.set_Settings("1200,n,8,1")) return port_failure(e);
+    if (auto e = MSComm1.set_Settings(min_baud + ",n,8,1")) return port_failure(e);
 
     // 2. Open.
     auto e_open = MSComm1.set_PortOpen(true);
     auto e_in = MSComm1.set_InBufferCount(0);
     auto e_out = MSComm1.set_OutBufferCount(0);
-    if (e_open || e_in || e_out) return port_failure();
+    if (e_open || e_in || e_out) return port_failure(e_open ? e_open : e_in ? e_in : e_out);
 
     // 3.
     if (auto* img = form_.find("imgOpen_sys")) img->ZOrder(0);
@@ -775,14 +795,16 @@ void Serial_Link::read_MCU_info() {
     options_.build_option_bytes();
     chip_info.chip_option_bytes[16] = options_.option_bytes[0][16];
     if (!reply_ok) return;
-    MCU_info_ok = true;
     const auto& buf = receive_buffer;
     const int L = buf[1] * 256 + buf[2];
+    // A reply too short for the version and the family's option bytes has not told us the chip.
+    if (!info_reply_covers(L, family())) return;
+    MCU_info_ok = true;
     if (store_info_option_bytes(chip_info, buf, L, family(), options_.option_bytes[0][16]))
         chip_info.options_reported = true;
     if (family() >= 2 && family() <= 6) options_.get_chip_option_states(chip_info.chip_option_bytes);
     options_.build_option_bytes();
-    if (11 < L - 2) set_firmware_version(buf[11]);
+    set_firmware_version(buf[11]);
     const int option_byte = 13 < L - 2 ? buf[13] : 0;
     show_MCU_info(option_byte);
     show_option_labels(option_byte);

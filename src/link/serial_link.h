@@ -22,6 +22,11 @@
 
 namespace serial {
 
+// The line that follows the port-failure lines: which device COMn is and why it refused, as the
+// serial layer says it ("COM1 (/dev/ttyUSB0): Permission denied"). The refusal given, else the
+// port's last refused open, else that the port closed by itself.
+std::string port_failure_line(const platform::Serial_Port& port, const platform::Port_Result& refusal = {});
+
 // The receiver's buffer, count, header flags and reply flags (reply_ok, reply_timeout_2,
 // DEMO_reply_ok, ISP_receive_mode, CRC_mode, wait_frame_header) come from Receiver.
 class Serial_Link : public Receiver {
@@ -154,7 +159,7 @@ private:
     void append(const std::string& line) { shell_.append_message(line); }
     void stop_reaction();
     void timed_failure();
-    void port_failure();
+    void port_failure(const platform::Port_Result& refusal = {});
     void stop_operation() {
         if (stop_download) stop_download();
     }

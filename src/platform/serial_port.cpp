@@ -397,7 +397,8 @@ Port_Result Serial_Port::set_Settings(std::string_view text) {
     settings_ = *s;
     if (!backend_.is_open()) return std::nullopt;
     backend_.close();
-    return backend_.open(comm_port_, settings_);
+    last_open_refusal_ = backend_.open(comm_port_, settings_);
+    return last_open_refusal_;
 }
 
 bool Serial_Port::PortOpen() const {
@@ -410,7 +411,8 @@ Port_Result Serial_Port::set_PortOpen(bool open) {
         return std::nullopt;
     }
     if (backend_.is_open()) return error_of(comm_error::already_open);
-    return backend_.open(comm_port_, settings_);
+    last_open_refusal_ = backend_.open(comm_port_, settings_);
+    return last_open_refusal_;
 }
 
 Port_Result Serial_Port::set_InputLen(int n) {

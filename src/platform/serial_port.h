@@ -142,6 +142,8 @@ public:
     bool PortOpen() const;
     // True opens COMn with the current Settings (refused when already open); False closes.
     Port_Result set_PortOpen(bool open);
+    // Why the device refused the last open (nothing when it opened), for the failure messages.
+    const Port_Result& last_open_refusal() const { return last_open_refusal_; }
 
     int InputLen() const { return input_len_; }
     Port_Result set_InputLen(int n);  // 0 = a read of Input returns every waiting byte
@@ -193,6 +195,7 @@ private:
     // As the window designs it: an event for every arrival, binary input.
     int r_threshold_ = 1;
     int comm_event_ = 0;
+    Port_Result last_open_refusal_;
     bool in_event_ = false;
     bool event_pending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -5,6 +5,14 @@
 
 namespace {
 
+// The sum of the timing counts a chip of clock f sends when synchronised at min_baud, so that the
+// host measures f: S = rne(8 x (f / M - 6) / k).
+long counts_sum_for_clock(double f, std::string_view min_baud) {
+    const long k = serial::round_half_even(serial::leading_number(min_baud) / 1200.0);
+    if (k <= 0) return 0;
+    return serial::round_half_even(8.0 * (f / serial::clock_factor(min_baud) - 6.0) / static_cast<double>(k));
+}
+
 struct Baud_Case {
     const char* what;
     long f;
@@ -71,7 +79,7 @@ TEST(Clock, FromTimingCounts) {
     // What the simulated chip sends makes the host see its clock to within one step of M.
     for (const char* min : {"9600", "4800", "2400", "1200"})
         for (double f : {1'843'200.0, 11'059'200.0, 24'000'000.0, 33'177'600.0}) {
-            const float got = serial::measure_clock(serial::counts_sum_for_clock(f, min), min);
+            const float got = serial::measure_clock(counts_sum_for_clock(f, min), min);
             EXPECT_NEAR(got, f, serial::clock_factor(min) * 2.0) << min << " " << f;
         }
 }

@@ -106,9 +106,13 @@ TEST_F(Pty_Connect, HangUpInTheMiddle) {
     chip.faults.hang_up_at_reply = 2;
     connect();
     EXPECT_FALSE(link->MCU_connected);
-    ASSERT_GE(shell.lines.size(), 3u);
-    EXPECT_EQ(shell.lines[shell.lines.size() - 3], "Open COM port failure! / 打开串口失败!");
-    EXPECT_EQ(shell.lines.back(), "Chinese:串口已被其它程序打开或该串口不存在。");
+    ASSERT_GE(shell.lines.size(), 4u);
+    EXPECT_EQ(shell.lines[shell.lines.size() - 4], "Open COM port failure! / 打开串口失败!");
+    EXPECT_EQ(shell.lines[shell.lines.size() - 2], "Chinese:串口已被其它程序打开或该串口不存在。");
+    // The reopen after the test's wait found the pty gone: the device and the system's reason.
+    const std::string& why = shell.lines.back();
+    EXPECT_EQ(why.rfind("COM1 (/dev/", 0), 0u) << why;
+    EXPECT_NE(why.find("): No such file or directory"), std::string::npos) << why;
     EXPECT_EQ(stops, 1);
     EXPECT_FALSE(port->PortOpen());
 }

@@ -268,4 +268,43 @@ TEST(ReceiveFraming, DemoSumIsNotReducedTo16Bits) {
     EXPECT_FALSE(r.DEMO_reply_ok);
 }
 
+// A begun frame that fills the buffer is decided there; what the read holds beyond it is framed as
+// a later read would be.
+TEST(ReceiveFraming, ReplyBehindAFullBufferWhateverTheSplit) {
+    struct Stream {
+        Mode mode;
+        Bytes s;
+    };
+    Bytes boot = {0x68, 0x08, 0x35};
+    boot.resize(3 + 2098, 0x00);
+    boot = cat({boot, {0x68, 0x00, 0x06, 0x00, 0x6E, 0x16}});
+    Bytes demo = {0x5A, 0xA5, 0x08, 0x35};
+    demo.resize(2101, 0x00);
+    demo = cat({demo, DEMO_reply({0xB0, 0x01})});
+    for (const Stream& st : {Stream{Mode::boot_loader, boot}, Stream{Mode::DEMO, demo}}) {
+        const std::size_t n = st.s.size();
+        std::vector<std::vector<std::size_t>> cuts = {{}, {3}, {2100}, {2101}, {2102}, {1000, 2103}};
+        std::vector<std::size_t> each;
+        for (std::size_t a = 1; a < n; ++a) each.push_back(a);
+        cuts.push_back(each);
+        for (const auto& cut : cuts) {
+            SCOPED_TRACE(testing::Message() << (st.mode == Mode::DEMO ? "DEMO" : "boot loader") << ", "
+                                            << cut.size() << " cuts");
+            Receiver r;
+            r.ISP_receive_mode = true;
+            feed(r, st.s, cut, st.mode);
+            if (st.mode == Mode::DEMO) {
+                EXPECT_TRUE(r.DEMO_reply_ok);
+                EXPECT_EQ(r.receive_count, 9);
+                EXPECT_EQ(r.receive_buffer[4], 0xB0);
+            } else {
+                EXPECT_TRUE(r.reply_ok);
+                EXPECT_EQ(r.receive_count, 6);
+                EXPECT_EQ(r.receive_buffer[3], 0x00);
+                EXPECT_EQ(r.receive_buffer[4], 0x6E);
+            }
+        }
+    }
+}
+
 }  // namespace

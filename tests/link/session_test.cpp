@@ -38,10 +38,12 @@ const char* const open_failure[] = {"Open COM port failure! / 打开串口失败
                                     "The COM port opened by another Program or no the COM port.",
                                     "Chinese:串口已被其它程序打开或该串口不存在。"};
 
-bool ends_with_port_failure(const Link_Fixture& f) {
+// The three lines, then which device and why.
+bool ends_with_port_failure(const Link_Fixture& f, const std::string& device_line) {
     const auto l = f.lines();
-    if (l.size() < 3) return false;
-    return std::equal(std::begin(open_failure), std::end(open_failure), l.end() - 3);
+    if (l.size() < 4) return false;
+    return std::equal(std::begin(open_failure), std::end(open_failure), l.end() - 4) &&
+           l.back() == device_line;
 }
 
 TEST(Session, FamilyThreeLongAnswer) {
@@ -75,6 +77,33 @@ TEST(Session, HeaderHuntFromTheFlagsByte) {
     EXPECT_EQ(f.link.chip_info.reserved_size, 2048);
 }
 
+// The flags byte counts from an answer of 28 bytes on, and from firmware 2.6 (the version byte
+// compared as 0x26, not as decimal 26).
+TEST(Session, FlagsByteThresholds) {
+    struct Row {
+        int L;
+        std::uint8_t version;
+        bool decoded;
+    };
+    for (const Row& row : {Row{27, 0x25, false}, Row{27, 0x26, false}, Row{27, 0x20, false},
+                           Row{28, 0x25, false}, Row{28, 0x26, true}, Row{28, 0x20, false}}) {
+        SCOPED_TRACE(testing::Message() << "L " << row.L << ", version " << std::hex << int(row.version));
+        Link_Fixture f;
+        family_0_chip(f);
+        f.chip.model.handshake_length = row.L;
+        f.chip.model.version = row.version;
+        f.chip.model.flags = 0x81;
+        f.link.connect_MCU(0);
+        ASSERT_TRUE(f.link.MCU_connected);
+        EXPECT_EQ(f.link.chip_info.has_flags, row.decoded);
+        EXPECT_EQ(f.link.wait_frame_header, row.decoded);
+        EXPECT_EQ(f.link.chip_info.flags_bit7, row.decoded);
+        if (row.decoded) {
+            EXPECT_EQ(f.link.chip_info.reserved_size, 1536);
+        }
+    }
+}
+
 TEST(Session, ShortAnswerReadsTheInformation) {
     Link_Fixture f;
     family_3_chip(f, 24);
@@ -90,24 +119,45 @@ TEST(Session, ShortAnswerReadsTheInformation) {
     EXPECT_EQ(f.link.chip_info.firmware_letter, "");
 }
 
-TEST(Session, ShortAnswerNeverTakesThePreviousChipsLetter) {
-    Link_Fixture f;
-    family_3_chip(f);
-    f.link.connect_MCU(0);
-    ASSERT_TRUE(f.link.MCU_connected);
-    ASSERT_EQ(f.link.chip_info.firmware_letter, "D");
-    // The next chip answers short and its information reply carries no option bytes.
-    f.stop();
-    f.chip.power_cycle();
-    f.chip.model.handshake_length = 24;
-    f.chip.model.info_length = 13;
-    f.link.stop_flag = false;
-    f.link.connect_MCU(0);
-    EXPECT_TRUE(f.link.MCU_connected);
-    EXPECT_EQ(f.link.chip_info.firmware_letter, "");
-    EXPECT_EQ(f.link.chip_info.ID_byte_1, "");
-    EXPECT_FALSE(f.link.chip_info.has_flags);
-    EXPECT_FALSE(f.link.chip_info.options_reported);
+// After a family-3 chip with a long answer, a chip that answers short: nothing of the first chip
+// survives, and an information reply that stops before the version or before the family's last
+// option byte (offset 17) does not count as read, in download and in read mode.
+TEST(Session, ShortAnswerNeverTakesThePreviousChip) {
+    struct Row {
+        int mode;
+        int info_length;
+        bool read;
+    };
+    for (const Row& row :
+         {Row{0, 13, false}, Row{0, 19, false}, Row{0, 20, true}, Row{-1, 13, false}, Row{-1, 20, true}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << row.mode << ", L " << row.info_length);
+        Link_Fixture f;
+        family_3_chip(f);
+        f.link.connect_MCU(0);
+        ASSERT_TRUE(f.link.MCU_connected);
+        ASSERT_EQ(f.link.chip_info.firmware_letter, "D");
+        ASSERT_EQ(f.link.chip_info.firmware_version, "3.6");
+        f.stop();
+        f.chip.power_cycle();
+        f.chip.model.handshake_length = 24;
+        f.chip.model.info_length = row.info_length;
+        f.chip.model.version = 0x35;
+        f.link.stop_flag = false;
+        f.link.connect_MCU(row.mode);
+        EXPECT_EQ(f.link.MCU_info_ok, row.read);
+        if (row.mode == 0) {
+            EXPECT_EQ(f.link.MCU_connected, row.read);
+        }
+        EXPECT_EQ(f.link.chip_info.firmware_letter, "");
+        EXPECT_EQ(f.link.chip_info.ID_byte_1, "");
+        EXPECT_FALSE(f.link.chip_info.has_flags);
+        EXPECT_EQ(f.link.chip_info.options_reported, row.read);
+        EXPECT_EQ(f.link.chip_info.firmware_version, row.read ? "3.5" : "");
+        EXPECT_EQ(f.link.chip_info.chip_option_bytes[2], row.read ? 0x71 : 0);
+        if (!row.read) {
+            EXPECT_EQ(f.lines().back(), "Handshake is failed. / 握手失败 (End: 08:00:00)");
+        }
+    }
 }
 
 TEST(Session, WrongModel) {
@@ -269,7 +319,24 @@ TEST(Session, HangUpInTheMiddle) {
     f.chip.faults.hang_up_at_reply = 2;  // instead of the first test's answer
     f.link.connect_MCU(0);
     EXPECT_FALSE(f.link.MCU_connected);
-    EXPECT_TRUE(ends_with_port_failure(f));
+    // The test tried to open the port again after its wait.
+    EXPECT_TRUE(ends_with_port_failure(f, "COM1: the device went away"));
+    EXPECT_EQ(f.stops, 1);
+}
+
+TEST(Session, HangUpDuringTheCommand80Burst) {
+    Link_Fixture f;
+    family_0_chip(f);
+    // Replies: the sync answer, the baud test, the switch, then the burst; the line goes dead
+    // instead of the burst's second answer.
+    f.chip.faults.hang_up_at_reply = 5;
+    f.link.connect_MCU(0);
+    EXPECT_FALSE(f.link.MCU_connected);
+    EXPECT_TRUE(
+        ends_with_port_failure(f, "COM1: the port closed by itself (the device may have been unplugged)"));
+    EXPECT_FALSE(f.has_line("Now baud is: / 当前波特率为: 115200 bps."));
+    EXPECT_EQ(count_commands(f, 0x80), 2);
+    EXPECT_EQ(f.shell.beeps, 3);
     EXPECT_EQ(f.stops, 1);
 }
 
@@ -279,7 +346,8 @@ TEST(Session, HangUpDuringSync) {
     f.chip.faults.silent = true;
     f.loop.schedule_at(500, [&] { f.line.hang_up(); });
     f.link.connect_MCU(0);
-    EXPECT_TRUE(ends_with_port_failure(f));
+    EXPECT_TRUE(
+        ends_with_port_failure(f, "COM1: the port closed by itself (the device may have been unplugged)"));
     EXPECT_EQ(f.stops, 1);
 }
 
@@ -288,7 +356,7 @@ TEST(Session, RefusedOpenShowsThePortFailure) {
     family_0_chip(f);
     f.line.refuse_open = platform::Port_Error{platform::comm_error::hardware_unavailable, "busy"};
     f.link.connect_MCU(0);
-    EXPECT_TRUE(ends_with_port_failure(f));
+    EXPECT_TRUE(ends_with_port_failure(f, "COM1: busy"));
     EXPECT_EQ(f.shell.beeps, 3);
     EXPECT_TRUE(f.line.written().empty());
 }
