@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "link/crc16.h"
+#include "shell/c_numbers.h"
 
 namespace board {
 
@@ -69,9 +70,7 @@ std::vector<Packet_Span> piece_packets(const Range_Piece& piece, int packet_size
 }
 
 std::string kbyte_caption(double kbytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", kbytes);
-    std::string s = buf;
+    std::string s = shell::c_fixed(kbytes, 3);
     // The pattern has no forced digit before the point.
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     return s + "K";

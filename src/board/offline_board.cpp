@@ -7,6 +7,7 @@
 #include "board/board_help.h"
 #include "image/file_buffer.h"
 #include "shell/vb_text.h"
+#include "shell/c_numbers.h"
 
 namespace board {
 
@@ -30,12 +31,8 @@ std::int64_t rounded_number(const std::string& text) {
 }
 
 std::string decimal_text(double v) {
-    char buf[64];
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    else
-        std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return shell::c_fixed(v, 0);
+    return shell::c_general(v);
 }
 
 constexpr const char* program_above_upper_area =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include "shell/c_numbers.h"
 
 namespace download {
 
@@ -463,9 +464,7 @@ bool skips_single_block(std::string_view device, std::int64_t start) {
 }
 
 std::string kbyte_text(std::int64_t bytes) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(bytes) / 1024.0);
-    std::string s = buf;
+    std::string s = shell::c_fixed(static_cast<double>(bytes) / 1024.0, 3);
     if (s.rfind("0.", 0) == 0)
         s.erase(0, 1);
     else if (s.rfind("-0.", 0) == 0)

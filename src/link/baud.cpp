@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include "shell/c_numbers.h"
 
 namespace serial {
 
@@ -47,7 +48,7 @@ double leading_number(std::string_view text) {
             break;
     }
     if (digits.empty() || digits == "+" || digits == "-" || digits == ".") return 0;
-    return std::strtod(digits.c_str(), nullptr);
+    return shell::c_strtod(digits);
 }
 
 bool has_rate_modes(int family) {

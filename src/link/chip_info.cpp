@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/baud.h"
+#include "shell/c_numbers.h"
 
 namespace serial {
 
@@ -168,9 +169,7 @@ bool MCU_type_fits(const Chip_Info& info, const catalogue::MCU_Record& sel, std:
 }
 
 std::string general_number(double x) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.15g", x);
-    return b;
+    return shell::c_general(x, 15);
 }
 
 }  // namespace serial

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "options/option_rows.h"
+#include "shell/c_numbers.h"
 
 namespace options {
 
@@ -75,7 +76,7 @@ double leading_number(std::string_view text) {
             number += text[i++], digits = true;
     }
     if (!digits) return 0;
-    return std::strtod(number.c_str(), nullptr);
+    return shell::c_strtod(number);
 }
 
 std::string trim(std::string_view text) {

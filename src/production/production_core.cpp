@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "options/option_table.h"
+#include "shell/c_numbers.h"
 
 namespace production {
 
@@ -45,9 +46,7 @@ std::string upper_hex(std::uint64_t v) {
 // The decimal text of a number as the window writes a Double: up to 15 significant digits.
 std::string double_text(double d) {
     if (d == 0) d = 0;  // no "-0"
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
-    return buf;
+    return shell::c_general(d, 15, true);
 }
 
 std::u32string code_points(std::string_view s) {
@@ -344,9 +343,9 @@ Format project_format(const std::vector<Key_Entry>& entries) {
     for (char c : t)
         if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
             number = false;
-    char* end = nullptr;
-    const double v = number ? std::strtod(t.c_str(), &end) : 0;
-    if (!number || end != t.c_str() + t.size() || !std::isfinite(v) || v < 1.1) return Format::old_version;
+    std::size_t used = 0;
+    const double v = number ? shell::c_strtod(t, &used) : 0;
+    if (!number || used != t.size() || !std::isfinite(v) || v < 1.1) return Format::old_version;
     return Format::current;
 }
 

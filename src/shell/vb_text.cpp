@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include "shell/c_numbers.h"
 
 namespace shell {
 
@@ -38,10 +39,10 @@ std::optional<double> whole_number(std::string_view text) {
         return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
     }
     std::string s(t);
-    char* end = nullptr;
-    double d = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0' || !std::isfinite(d)) return std::nullopt;
-    // strtod also reads "inf", "nan" and hex floats, which the window's conversions do not.
+    std::size_t used = 0;
+    double d = c_strtod(s, &used);
+    if (used == 0 || used != s.size() || !std::isfinite(d)) return std::nullopt;
+    // strtod also reads "inf" and "nan", which the window's conversions do not.
     for (char c : s)
         if (std::isalpha(static_cast<unsigned char>(c)) && c != 'e' && c != 'E') return std::nullopt;
     return d;
@@ -102,7 +103,7 @@ double vb_val(std::string_view text) {
         if (digits) num += e;
     }
     if (!any) return 0;
-    double d = std::strtod(num.c_str(), nullptr);
+    double d = c_strtod(num);
     return std::isfinite(d) ? d : 0;
 }
 
