@@ -133,6 +133,9 @@ void Device_Catalogue::init_device_tree() {
     TreeViewDevice.set_Width(3250);
     TreeViewDevice.set_Height(3300);
     txtDevice.set_Visible(true);
+    // The box shows the chosen model: only the tree and the project reader write it, never typing
+    // (a stray key would leave a name that is not the model in use).
+    if (auto* box = dynamic_cast<platform::TextBox*>(&txtDevice)) box->set_Locked(true);
     TreeViewDevice.set_LineStyle(1);
     for (const auto& node : device_tree_nodes(MCU_AP_ISP_range))
         TreeViewDevice.add_node(node.parent, node.key, node.text);

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -337,17 +339,60 @@ void Form::missing(const std::string& name, int index) const {
                            " of the expected kind");
 }
 
+// The user may have dragged the window since the code last placed it: where it is wins.
+double Form::Left() const {
+    const int px = impl_->window->x();
+    return px == twips_to_px(left_) ? left_ : px_to_twips(px);
+}
+double Form::Top() const {
+    const int px = impl_->window->y();
+    return px == twips_to_px(top_) ? top_ : px_to_twips(px);
+}
 bool Form::set_Left(double v) {
     if (state_ != Window_State::normal) return false;
+    top_ = Top();
     left_ = v;
     impl_->window->move(twips_to_px(v), twips_to_px(top_));
     return true;
 }
 bool Form::set_Top(double v) {
     if (state_ != Window_State::normal) return false;
+    left_ = Left();
     top_ = v;
     impl_->window->move(twips_to_px(left_), twips_to_px(v));
     return true;
+}
+
+void Form::keep_title_bar_on_screen() {
+    if (state_ != Window_State::normal) return;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) return;
+    const int title_px = twips_to_px(window_frame_height_twips);
+    // Enough of the bar to take it with the mouse.
+    const int grip_px = 100;
+    const QRect bar(twips_to_px(Left()), twips_to_px(Top()), std::max(1, twips_to_px(Width())), title_px);
+    const QRect* nearest = nullptr;
+    long best = 0;
+    QList<QRect> areas;
+    for (QScreen* s : screens) areas.push_back(s->availableGeometry());
+    for (const QRect& a : areas) {
+        const QRect seen = a.intersected(bar);
+        if (seen.height() == title_px && seen.width() >= std::min(grip_px, bar.width())) return;
+        const long dx = std::max({0, a.left() - bar.right(), bar.left() - a.right()});
+        const long dy = std::max({0, a.top() - bar.bottom(), bar.top() - a.bottom()});
+        if (!nearest || dx * dx + dy * dy < best) {
+            nearest = &a;
+            best = dx * dx + dy * dy;
+        }
+    }
+    // Into the nearest screen's free area, whole when it fits, else with its top left corner there.
+    const QRect& a = *nearest;
+    const int w = bar.width(), h = std::max(title_px, twips_to_px(Height()));
+    const int x = std::clamp(bar.left(), a.left(), std::max(a.left(), a.right() + 1 - w));
+    const int y = std::clamp(bar.top(), a.top(), std::max(a.top(), a.bottom() + 1 - h));
+    left_ = px_to_twips(x);
+    top_ = px_to_twips(y);
+    impl_->window->move(x, y);
 }
 bool Form::set_Width(double v) {
     if (state_ != Window_State::normal || v < 0) return false;

@@ -196,12 +196,16 @@ public:
     Event_Loop& loop() const { return loop_; }
 
     // Outer geometry of the window, twips. Refused while minimised or maximised.
-    double Left() const { return left_; }
-    double Top() const { return top_; }
+    // Left and Top are where the window is now, also after the user has moved it.
+    double Left() const;
+    double Top() const;
     double Width() const { return width_; }
     double Height() const { return height_; }
     bool set_Left(double v);
     bool set_Top(double v);
+    // Moves the window onto the nearest screen's free area when its title bar is out of reach there
+    // (stored geometry from another screen layout).
+    void keep_title_bar_on_screen();
     bool set_Width(double v);   // raises Resize
     bool set_Height(double v);  // raises Resize
     enum class Window_State { normal, minimized, maximized };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/list_settings.h"
 #include "shell/vb_text.h"
 
 namespace shell {
@@ -41,6 +42,8 @@ void Shell::Form_Load() {
     form_.set_Top(geometry("MainTop", 0));
     form_.set_Width(geometry("MainWidth", 12000));
     form_.set_Height(geometry("MainHeight", 9045));
+    // Values from another screen layout must not open the window out of reach.
+    form_.keep_title_bar_on_screen();
     // 5
     {
         const std::string dflt = std::to_string(default_Frame24_Width);
@@ -147,8 +150,9 @@ void Shell::trigger_save_settings() {
 void Shell::load_settings() {
     auto& tree = get<TreeView>("TreeViewDevice");
     // 1
+    // A family node is no model either: it would start with none applied.
     tree.select(get_setting("DeviceProducts", "VRK36C51RC"));
-    if (!tree.selected()) tree.select("VRK36C51RC");
+    if (!tree.selected() || tree.selected()->rfind("Family", 0) == 0) tree.select("VRK36C51RC");
     call(hooks.TreeViewDevice_Click);
     // 2
     dialog_initial_dir_ = get_setting("FilePath", files::executable_dir());
@@ -165,9 +169,9 @@ void Shell::load_settings() {
         get<OptionButton>("optBeepYes").set_Value(false);
         get<OptionButton>("optBeepNo").set_Value(true);
     }
-    // 5: a text that is no 16-bit number, or an index outside the list, leaves the control as it is.
+    // 5: a text that names no item of the list counts as a missing key (the next save would write -1).
     auto list_index = [&](const char* control, const char* key, const char* def) {
-        if (auto v = vb_cint(get_setting(key, def))) get<ComboBox>(control).set_ListIndex(*v);
+        restore_list_index(get<ComboBox>(control), *this, key, def);
     };
     list_index("comDalay_ReDownLoad", "Dalay_ReDownLoad", "4");
     // 6
@@ -197,14 +201,19 @@ void Shell::save_settings() {
         }
     } batch(*this);
     auto& tree = get<TreeView>("TreeViewDevice");
-    // 1: with a family node or no node selected, the applied model's node is selected, so the next
-    // start comes up on the model in use; the default model only when the tree has no node for it.
-    auto sel = tree.selected();
-    if (!sel || sel->empty() || sel->rfind("Family", 0) == 0) {
-        std::string applied = hooks.applied_model ? hooks.applied_model() : "";
-        if (applied.empty() || !tree.select(applied)) tree.select("VRK36C51RC");
-    }
-    save_setting("DeviceProducts", tree.selected().value_or(""));
+    // 1: the model in use is stored, not a node that the tree's keys or a drag left selected without
+    // applying it. With a family node or none selected, the tree's selection moves to the model in
+    // use (the default model when the tree has no node for it); a model the tree lacks (a project
+    // file chose it) stores the tree's model node.
+    auto is_model_node = [](const std::optional<std::string>& key) {
+        return key && !key->empty() && key->rfind("Family", 0) != 0;
+    };
+    const std::string applied = hooks.applied_model ? hooks.applied_model() : "";
+    const bool applied_in_tree = is_model_node(applied) && tree.has_node(applied);
+    if (!is_model_node(tree.selected()) && !(applied_in_tree && tree.select(applied)))
+        tree.select("VRK36C51RC");
+    const std::string model = applied_in_tree ? applied : tree.selected().value_or("");
+    save_setting("DeviceProducts", model);
     // 2
     save_setting("COM_port", std::to_string(get<ComboBox>("combCommPort").ListIndex()));
     // 3-4

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <fstream>
 
@@ -96,6 +98,79 @@ TEST_F(Main_Window_Test, stored_geometry_and_splitter_width) {
         EXPECT_EQ(r.w.form.Width(), c.expect_width);
         int cap = static_cast<int>(r.ctl("fraDebug").Width() - 100);
         EXPECT_EQ(r.w.shell.Frame24_Width(), std::min(c.expect_f24, cap));
+    }
+}
+
+// A stored value that names no item (a hand-edited or damaged file) is taken as a missing key: the
+// first start's choice, which the first save then writes back.
+TEST_F(Main_Window_Test, stored_values_that_name_no_item_give_the_first_start_s_choice) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* control;  // "" for the model
+        const char* expect;   // the control's text then, and what the first save writes
+        const char* saved;
+    } cases[] = {
+        {"Dalay_ReDownLoad", "70000", "comDalay_ReDownLoad", "5", "4"},
+        {"Dalay_ReDownLoad", "9", "comDalay_ReDownLoad", "5", "4"},
+        {"Dalay_ReDownLoad", "-1", "comDalay_ReDownLoad", "5", "4"},
+        {"Dalay_ReDownLoad", "8", "comDalay_ReDownLoad", "1", "8"},  // an item: kept
+        {"pin_address_for_485", "15", "comb_485_pin", "P1.0", "0"},
+        {"pin_address_External_WDT", "x", "comb_External_WDT", "P1.1", "1"},
+        {"ISP_DEMO_DownLoad_Baud", "abc", "cob_DEMO_DownLoad_Baud", "", "2"},
+        {"UserCodeParity", "99", "cobUserCodeParity", "", "2"},
+        {"DeviceProducts", "Family36C5xRC/RD+", "", "VRK36C51RC", "VRK36C51RC"},
+        {"DeviceProducts", "Family47C7310E", "", "VRK36C51RC", "VRK36C51RC"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        sim::Temp_Store s;
+        s.save(shell::app_title, "Settings", c.key, c.value);
+        Rig r(s);
+        if (*c.control) {
+            auto& combo = r.ctl<ComboBox>(c.control);
+            EXPECT_GE(combo.ListIndex(), 0);
+            if (*c.expect) EXPECT_EQ(combo.Text(), c.expect);
+        } else {
+            EXPECT_EQ(r.w.catalogue.selected_MCU.name, c.expect);
+            EXPECT_EQ(r.ctl("txtDevice").Caption(), c.expect);
+        }
+        r.loop.advance(600);
+        EXPECT_EQ(s.get(shell::app_title, "Settings", c.key, "<none>"), c.saved);
+    }
+}
+
+// Stored geometry of another screen layout: the title bar stays within reach, a window that is
+// only partly off the screen stays where it was put.
+TEST_F(Main_Window_Test, stored_position_keeps_the_title_bar_on_a_screen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const double right = (screen.right() + 1) * 15.0, bottom = (screen.bottom() + 1) * 15.0;
+    struct Case {
+        const char* left;
+        const char* top;
+        bool moved;
+    } cases[] = {
+        {"20000", "20000", true}, {"-20000", "0", true},   {"0", "-3000", true},
+        {"300", "150", false},    {"-6000", "300", false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + "," + c.top);
+        sim::Temp_Store s;
+        s.save(shell::app_title, "Settings", "MainLeft", c.left);
+        s.save(shell::app_title, "Settings", "MainTop", c.top);
+        Rig r(s);
+        auto& f = r.w.form;
+        if (!c.moved) {
+            EXPECT_EQ(f.Left(), std::stod(c.left));
+            EXPECT_EQ(f.Top(), std::stod(c.top));
+            continue;
+        }
+        // the whole bar when the window fits the screen, else its left end
+        EXPECT_GE(f.Top(), screen.top() * 15.0);
+        EXPECT_LE(f.Top() + 510, bottom);
+        EXPECT_GE(f.Left(), screen.left() * 15.0);
+        EXPECT_LT(f.Left() + 1500, right);
+        if (f.Width() <= right - screen.left() * 15.0) EXPECT_LE(f.Left() + f.Width(), right);
     }
 }
 

@@ -24,7 +24,10 @@ namespace {
 struct Rig : sim::Window_Rig<> {
     QWidget* window = nullptr;
 
-    Rig() {
+    Rig() { start(); }
+    // A start that finds what an earlier window stored.
+    explicit Rig(sim::Temp_Store& kept) : Window_Rig(kept) { start(); }
+    void start() {
         w.load();
         w.form.show();
         loop.advance(600);
@@ -85,6 +88,21 @@ struct Rig : sim::Window_Rig<> {
         QTest::mouseClick(widget("Command3"), Qt::LeftButton);
         ASSERT_TRUE(ctl("TreeViewDevice").Visible());
     }
+    QTreeWidget* tree() { return static_cast<QTreeWidget*>(widget("TreeViewDevice")); }
+    QPoint point_of_node(const char* text) {
+        const auto found = tree()->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.size() != 1) {
+            ADD_FAILURE() << "no node " << text;
+            return {};
+        }
+        tree()->scrollToItem(found[0]);
+        return tree()->visualItemRect(found[0]).center();
+    }
+    void pick(const char* model) {
+        open_tree();
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, point_of_node(model));
+        loop.advance(600);
+    }
 };
 
 // Characters of the widget text before a row's first cell: the blank lines count one LF each here.
@@ -135,6 +153,17 @@ TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
          [](Rig& r) {
              EXPECT_TRUE(r.ctl("TreeViewDevice").Visible());
              EXPECT_FALSE(r.ctl("txtDevice").Visible());
+         }},
+        {"keys typed into the name box after a pick change nothing",
+         [](Rig& r) {
+             r.pick("VRK36C55RD+");
+             QTest::keyClicks(r.widget("txtDevice"), " 2");
+             QTest::keyClick(r.widget("txtDevice"), Qt::Key_Backspace);
+             QTest::keyClick(r.widget("txtDevice"), Qt::Key_V, Qt::ControlModifier);
+         },
+         [](Rig& r) {
+             EXPECT_EQ(r.ctl("txtDevice").Caption(), "VRK36C55RD+");
+             EXPECT_EQ(static_cast<QLineEdit*>(r.widget("txtDevice"))->text(), QStringLiteral("VRK36C55RD+"));
          }},
         {"a click on the arrow button opens the tree", [](Rig& r) { r.open_tree(); },
          [](Rig& r) { EXPECT_TRUE(r.ctl("TreeViewDevice").Visible()); }},
@@ -278,6 +307,75 @@ TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
         c.act(r);
         c.expect(r);
     }
+    // The tree's selection moved by the keys or by a drag, then left without a click, is no choice:
+    // neither this run nor the next start uses it.
+    const Case unchosen[] = {
+        {"arrow keys, then Escape",
+         [](Rig& r) {
+             r.open_tree();
+             for (int i = 0; i < 3; ++i) QTest::keyClick(r.tree(), Qt::Key_Down);
+             QTest::keyClick(r.tree(), Qt::Key_Escape);
+         },
+         {}},
+        {"a press on one model dragged to another, then Escape",
+         [](Rig& r) {
+             r.open_tree();
+             QWidget* vp = r.tree()->viewport();
+             const QPoint from = r.point_of_node("VRK36C54RD+"), to = r.point_of_node("VRK36C58RD+");
+             QTest::mousePress(vp, Qt::LeftButton, {}, from);
+             QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                              Qt::NoModifier);
+             QApplication::sendEvent(vp, &move);
+             QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+             QTest::keyClick(r.tree(), Qt::Key_Escape);
+         },
+         {}},
+    };
+    for (const Case& c : unchosen) {
+        SCOPED_TRACE(c.what);
+        sim::Temp_Store kept;
+        {
+            Rig r(kept);
+            r.pick("VRK36C52RC");
+            c.act(r);
+            EXPECT_FALSE(r.ctl("TreeViewDevice").Visible());
+            EXPECT_NE(r.ctl<TreeView>("TreeViewDevice").selected(), "VRK36C52RC");  // the keys moved it
+            EXPECT_EQ(r.w.catalogue.selected_MCU.name, "VRK36C52RC");
+            r.ctl<ComboBox>("combCommPort").user_select(3);  // arms the deferred save
+            r.loop.advance(600);
+            EXPECT_EQ(kept.get(shell::app_title, "Settings", "DeviceProducts", ""), "VRK36C52RC");
+        }
+        Rig again(kept);
+        EXPECT_EQ(again.w.catalogue.selected_MCU.name, "VRK36C52RC");
+    }
+
+    // "收缩主窗体" after the user moved the window keeps its right edge; restore after a further move
+    // puts it back by the same width, at the height where the user left it.
+    {
+        Rig r;
+        r.click_tab("TabStrip2", 2);
+        r.window->move(40, 20);
+        QApplication::processEvents();
+        const QRect before = r.window->frameGeometry();
+        QTest::mouseClick(r.widget("comMastWindow"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(r.ctl("comMastWindow").Caption(), "恢复主窗体");
+        QRect shrunk = r.window->frameGeometry();
+        EXPECT_EQ(shrunk.right(), before.right());
+        EXPECT_EQ(shrunk.top(), before.top());
+        EXPECT_EQ(shrunk.width(), before.width() - 393);
+        r.window->move(500, 60);
+        QApplication::processEvents();
+        shrunk = r.window->frameGeometry();
+        QTest::mouseClick(r.widget("comMastWindow"), Qt::LeftButton);
+        QApplication::processEvents();
+        const QRect restored = r.window->frameGeometry();
+        EXPECT_EQ(restored.right(), shrunk.right());
+        EXPECT_EQ(restored.top(), 60);
+        EXPECT_EQ(restored.width(), before.width());
+        EXPECT_DOUBLE_EQ(r.w.form.Left(), restored.left() * 15.0);
+    }
+
     // A move without a button over the free surface of each step frame closes the open tree.
     for (const char* frame : {"Frame1", "Frame5", "Frame3", "Frame2"}) {
         SCOPED_TRACE(frame);
