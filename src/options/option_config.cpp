@@ -77,6 +77,7 @@ void Option_Config::wire_events() {
         on("opt_External_WDT", i, &Control::Click, [this, i] { opt_External_WDT_Click(i); });
         on("opt_ISP_DEMO_WDT", i, &Control::Click, [this, i] { opt_ISP_DEMO_WDT_Click(i); });
         on("Option10", i, &Control::Click, [this, i] { Option10_Click(i); });
+        on("Option9", i, &Control::Click, [this, i] { Option9_Click(i); });
     }
     on("optBeepNo", -1, &Control::Click, [this] { optBeepNo_Click(); });
     on("optBeepYes", -1, &Control::Click, [this] { optBeepYes_Click(); });
@@ -567,6 +568,13 @@ void Option_Config::Option10_Click(int) {
     for (auto [name, index] : std::initializer_list<std::pair<const char*, int>>{
              {"Label20", -1}, {"comWDT_Prescalar", -1}, {"LabOption", 11}, {"Option11", 0}, {"Option11", 1}})
         if (Control* c = find(name, index)) c->set_Enabled(on);
+}
+
+// On family 6's page the power-on watchdog sits on Option9: without this the idle line and the
+// prescaler kept the enabling of the last pass, so a YES chosen in the idle state left the
+// power-on watchdog stuck at the prescaler the layout set.
+void Option_Config::Option9_Click(int) {
+    if (family() == 6) shell.set_enabled_by_state();
 }
 
 // ---- settings

@@ -71,6 +71,8 @@ public:
     void optBeepYes_LostFocus();
     void optFillbyte_MouseUp(int index, int button, int shift, double x, double y);
     void Option10_Click(int index);
+    // Family 6's power-on watchdog line: the idle line and the prescaler follow it at once.
+    void Option9_Click(int index);
 
     // The option keys of section "Settings" that the shell's save_settings leaves to the panel:
     // "fillbyte" (always "00") and "WDT_Prescalar" (the prescaler's list index, never read back).

@@ -115,8 +115,9 @@ TEST(Option_Panel, every_family_places_its_lines) {
                          : "Step4/步骤4: Double Speed  设置双倍速, 缺省为普通速度");
         for (const char* hidden : {"Frame15", "Frame20", "Frame23"})
             EXPECT_FALSE(f.form.find(hidden)->Visible());
-        // On families 4 and 6 the layout's choice of Option10(1) runs Option10_Click, which runs a pass too.
-        EXPECT_EQ(f.shell.enabling_passes, c.family == 4 || c.family == 6 ? 2 : 1);
+        // On families 4 and 6 the layout's choice of Option10(1) runs Option10_Click, which runs a pass too,
+        // and on family 6 its choice of Option9(1), the power-on watchdog, one more.
+        EXPECT_EQ(f.shell.enabling_passes, c.family == 6 ? 3 : c.family == 4 ? 2 : 1);
         for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})
             if (!c.lines.count(i)) {
                 EXPECT_FALSE(f.form.find("Picture2", i)->Visible()) << i;

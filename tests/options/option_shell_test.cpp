@@ -156,9 +156,11 @@ TEST(Option_Enabling, the_watchdog_rule_follows_the_power_on_watchdog) {
         } else if (c.family == 4) {
             EXPECT_EQ(enabled(f.form, rule), "111");
         } else {
-            // Family 6's power-on line has no handler: the next pass applies the rule.
+            // Family 6's power-on line applies the rule at once, both ways.
+            EXPECT_EQ(enabled(f.form, rule), "111");
+            f.get<OptionButton>(c.power_on, 1).user_click();
             EXPECT_EQ(enabled(f.form, rule), "000");
-            f.shell.set_enabled_by_state();
+            f.get<OptionButton>(c.power_on, 0).user_click();
             EXPECT_EQ(enabled(f.form, rule), "111");
         }
         f.options.layout_option_panel();
