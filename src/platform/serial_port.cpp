@@ -1,6 +1,10 @@
 #include "platform/serial_port.h"
 
+#include <fcntl.h>
+#include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -8,7 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/encoding.h"
@@ -183,10 +190,55 @@ std::vector<Port_Mapping> list_port_mapping(const Settings_Store& store, const s
 struct Qt_Serial_Backend::Impl {
     const Settings_Store& store;
     std::string app_name;
+    Drain drain;
     QSerialPort port;
-    int baud = 9600;
+    Line_Settings settings;
+    // When everything written so far has left the wire, at the latest.
+    std::chrono::steady_clock::time_point wire_free_at;
+    bool low_latency_ours = false;
 
-    Impl(const Settings_Store& s, std::string app) : store(s), app_name(std::move(app)) {}
+    Impl(const Settings_Store& s, std::string app, Drain d)
+        : store(s),
+          app_name(std::move(app)),
+          drain(d ? std::move(d) : [](int fd) { return ::tcdrain(fd); }) {}
+
+    int fd() const { return static_cast<int>(port.handle()); }
+
+    // A driver that has no such setting (a pseudo-terminal) or refuses it is left as it is.
+    void set_low_latency(bool on) {
+        serial_struct ss{};
+        if (::ioctl(fd(), TIOCGSERIAL, &ss) != 0) return;
+        if (((ss.flags & ASYNC_LOW_LATENCY) != 0) == on) return;
+        ss.flags = on ? ss.flags | ASYNC_LOW_LATENCY : ss.flags & ~ASYNC_LOW_LATENCY;
+        if (::ioctl(fd(), TIOCSSERIAL, &ss) == 0) low_latency_ours = on;
+    }
+
+    // The drain runs on a thread of its own on a copy of the handle, so that the wait for it can end
+    // at the deadline; one that never returns keeps only its copy.
+    bool drain_until(std::chrono::steady_clock::time_point deadline) {
+        struct Done {
+            std::mutex m;
+            std::condition_variable cv;
+            bool done = false;
+        };
+        const int copy = ::fcntl(fd(), F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) return false;
+        auto done = std::make_shared<Done>();
+        try {
+            std::thread([copy, done, d = drain] {
+                d(copy);
+                ::close(copy);
+                std::lock_guard lock(done->m);
+                done->done = true;
+                done->cv.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            ::close(copy);
+            return false;
+        }
+        std::unique_lock lock(done->m);
+        return done->cv.wait_until(lock, deadline, [&] { return done->done; });
+    }
 
     // Bytes handed to the driver but not yet on the wire.
     std::size_t driver_queue() const {
@@ -197,8 +249,8 @@ struct Qt_Serial_Backend::Impl {
     }
 };
 
-Qt_Serial_Backend::Qt_Serial_Backend(const Settings_Store& store, std::string app_name)
-    : impl_(std::make_unique<Impl>(store, std::move(app_name))) {
+Qt_Serial_Backend::Qt_Serial_Backend(const Settings_Store& store, std::string app_name, Drain drain)
+    : impl_(std::make_unique<Impl>(store, std::move(app_name), std::move(drain))) {
     QObject::connect(&impl_->port, &QSerialPort::readyRead, [this]() {
         if (on_arrival) on_arrival();
     });
@@ -277,31 +329,34 @@ Port_Result Qt_Serial_Backend::open(int comm_port, const Line_Settings& s) {
         p.clearError();
         return error_of(number, reason);
     }
-    impl_->baud = s.baud;
+    impl_->settings = s;
+    impl_->wire_free_at = std::chrono::steady_clock::now();
+    impl_->set_low_latency(true);
     // A port opens with empty buffers: nothing left over from before it was ours.
     p.clear(QSerialPort::AllDirections);
     return std::nullopt;
 }
 
 void Qt_Serial_Backend::close() {
+    using namespace std::chrono;
     QSerialPort& p = impl_->port;
     if (!p.isOpen()) return;
-    // Let queued output go out, but not for longer than its wire time and a margin; what is left
-    // then is dropped, so that the driver's close does not block either.
-    Line_Settings at_baud;
-    at_baud.baud = impl_->baud;
-    std::size_t pending = static_cast<std::size_t>(p.bytesToWrite()) + impl_->driver_queue();
-    auto bound =
-        std::chrono::microseconds(std::min<std::int64_t>(wire_time_us(at_baud, pending) + 50'000, 1'000'000));
-    auto deadline = std::chrono::steady_clock::now() + bound;
-    while (p.bytesToWrite() > 0 || impl_->driver_queue() > 0) {
-        if (std::chrono::steady_clock::now() >= deadline) break;
-        if (p.bytesToWrite() > 0) p.flush();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // What was written may still be on its way for its wire time (at most 2 s of it: a terminal's
+    // long text is cut there), and a margin for the adapter.
+    const auto now = steady_clock::now();
+    const steady_clock::duration on_the_way = impl_->wire_free_at - now;
+    const auto deadline = now + std::clamp<steady_clock::duration>(on_the_way, 0s, 2s) + 100ms;
+    while (p.bytesToWrite() > 0 && steady_clock::now() < deadline) {
+        p.flush();
+        if (p.bytesToWrite() > 0) std::this_thread::sleep_for(1ms);
     }
-    // Only what is still queued is dropped: on a pseudo-terminal the queue always reads empty, and a
+    // Down to the wire before the close sets the device's old rate: the queue count (TIOCOUTQ) reads
+    // 0 while an adapter still holds the tail of the last frame in its own FIFO.
+    const bool drained = p.bytesToWrite() == 0 && impl_->drain_until(deadline);
+    // Only what is still queued is dropped: on a pseudo-terminal the drain returns at once, and a
     // flush would discard bytes the other end has not read yet (the last frame before a close).
-    if (p.bytesToWrite() > 0 || impl_->driver_queue() > 0) p.clear(QSerialPort::Output);
+    if (!drained) p.clear(QSerialPort::Output);
+    if (impl_->low_latency_ours) impl_->set_low_latency(false);
     p.close();
     p.clearError();
 }
@@ -316,6 +371,9 @@ Port_Result Qt_Serial_Backend::write(std::span<const std::uint8_t> bytes) {
     qint64 n = p.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (n != static_cast<qint64>(bytes.size()))
         return error_of(comm_error::hardware_unavailable, "write failed: " + p.errorString().toStdString());
+    const auto now = std::chrono::steady_clock::now();
+    impl_->wire_free_at = std::max(now, impl_->wire_free_at) +
+                          std::chrono::microseconds(wire_time_us(impl_->settings, bytes.size()));
     p.flush();
     return std::nullopt;
 }

@@ -97,9 +97,16 @@ public:
 // QSerialPort on the device COMn maps to: an entry "COMn" in section "Ports" of the settings store
 // (under app_name) wins; otherwise the n-th serial device present. 1.5 stop bits are refused:
 // the termios interface has no such setting. Use it with the real event loop.
+// On open it asks the driver for low latency (a USB adapter then passes on each reply at once, not
+// after its latency timer), where the driver allows it, and gives it back on close. Before a close,
+// what was written is drained to the wire at the port's own rate (the close sets the device's old
+// settings at once), for no longer than its wire time and a margin.
 class Qt_Serial_Backend : public Serial_Backend {
 public:
-    Qt_Serial_Backend(const Settings_Store& store, std::string app_name);
+    // Waits until the bytes written to the device have left it: tcdrain by default. It may never
+    // return on an adapter that does not drain; a test stands in for such adapters.
+    using Drain = std::function<int(int fd)>;
+    Qt_Serial_Backend(const Settings_Store& store, std::string app_name, Drain drain = nullptr);
     ~Qt_Serial_Backend() override;
     Port_Result open(int comm_port, const Line_Settings& settings) override;
     void close() override;

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/event_loop.h"
 #include "platform/test_line.h"
 #include "sim/pty_pair.h"
@@ -397,6 +403,96 @@ TEST_F(Pty_Port, settings_reach_the_device_and_a_change_while_open_reopens) {
     EXPECT_EQ(r->number, comm_error::cannot_set_state);
     EXPECT_NE(r->text.find("1.5"), std::string::npos);
     EXPECT_FALSE(port->PortOpen());
+}
+
+// Stands in for a USB adapter's drain: notes the rate the device is set to when it is asked, and
+// returns only when released (10 s at most), as an adapter whose FIFO empties slowly or never.
+struct Adapter_Drain {
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    int asked = 0;
+    int returned = 0;
+    speed_t speed = 0;
+
+    int drain(int fd) {
+        termios t{};
+        const bool read_rate = ::tcgetattr(fd, &t) == 0;
+        std::unique_lock lock(m);
+        if (read_rate) speed = cfgetospeed(&t);
+        ++asked;
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        ++returned;
+        cv.notify_all();
+        return 0;
+    }
+    void release() {
+        std::lock_guard lock(m);
+        released = true;
+        cv.notify_all();
+    }
+    bool wait_returned() {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(10), [&] { return returned > 0; });
+    }
+};
+
+struct Drained_Close : ::testing::Test {
+    sim::Pty_Pair pty;
+    sim::Temp_Store store;
+    std::shared_ptr<Adapter_Drain> adapter = std::make_shared<Adapter_Drain>();
+    Qt_Serial_Backend backend{store, "ISP", [a = adapter](int fd) { return a->drain(fd); }};
+    Serial_Port port{backend};
+
+    void SetUp() override {
+        ASSERT_TRUE(pty.ok()) << pty.error();
+        store.save("ISP", "Ports", "COM3", pty.slave_path());
+        ASSERT_FALSE(port.set_CommPort(3));
+    }
+    void TearDown() override {
+        adapter->release();
+        adapter->wait_returned();
+    }
+};
+
+TEST_F(Drained_Close, the_last_frame_drains_at_the_ports_own_rate_before_the_close) {
+    ASSERT_FALSE(port.set_Settings("1200,n,8,1"));
+    Port_Result r = port.set_PortOpen(true);
+    ASSERT_FALSE(r) << r->text;
+    const Bytes frame(200, 0x52);  // 1.7 s on the wire at 1200 baud
+    ASSERT_FALSE(port.Output(frame));
+    // The adapter empties its FIFO well within the frame's wire time.
+    std::atomic<bool> released{false};
+    std::thread adapter_side([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        released = true;
+        adapter->release();
+    });
+    ASSERT_FALSE(port.set_PortOpen(false));
+    const bool waited = released;
+    adapter_side.join();
+    EXPECT_TRUE(waited) << "closed before the adapter had drained";
+    EXPECT_EQ(adapter->asked, 1);
+    EXPECT_EQ(adapter->speed, static_cast<speed_t>(B1200));  // still the port's rate, not the old one
+    EXPECT_FALSE(port.PortOpen());
+    EXPECT_EQ(pty.read_master(frame.size(), 2000), frame);
+}
+
+TEST_F(Drained_Close, an_adapter_that_never_drains_is_left_after_the_wire_time_and_the_port_opens_again) {
+    ASSERT_FALSE(port.set_Settings("115200,n,8,1"));
+    ASSERT_FALSE(port.set_PortOpen(true));
+    ASSERT_FALSE(port.Output(Bytes{0x46, 0xB9, 0x6A, 0x00, 0x07, 0x52, 0x16}));
+    ASSERT_FALSE(port.set_PortOpen(false));
+    {
+        std::lock_guard lock(adapter->m);
+        EXPECT_EQ(adapter->asked, 1);
+        EXPECT_EQ(adapter->returned, 0);  // the close did not wait for it
+    }
+    EXPECT_FALSE(port.PortOpen());
+    Port_Result r = port.set_PortOpen(true);
+    ASSERT_FALSE(r) << r->text;
+    ASSERT_FALSE(port.Output(Bytes{0x7F}));
+    EXPECT_EQ(pty.read_master(8, 2000).back(), 0x7F);
 }
 
 }  // namespace
