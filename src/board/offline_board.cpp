@@ -35,9 +35,11 @@ std::string decimal_text(double v) {
     return shell::c_general(v);
 }
 
-constexpr const char* program_above_upper_area =
-    "Warning: this board takes no program above 0xABFF; that part is not sent. / "
-    "警告: 此脱机下载板不接收 0xABFF 以上的程序, 该部分不下载。";
+// The program's part above `last` stays off the board: the warning before the erase.
+std::string program_above_board_area(const char* last) {
+    return std::string("Warning: this board takes no program above ") + last +
+           "; that part is not sent. / 警告: 此脱机下载板不接收 " + last + " 以上的程序, 该部分不下载。";
+}
 
 }  // namespace
 
@@ -193,8 +195,13 @@ void Offline_Board::download_TJXZ(int mode) {
         }
         make_TJXZ_block_CRC();
         place_TJXZ_code();
-        if (!transfer_plan(board_version, board_info.second_area).second_stage && last_code_end_ > 0xABFF)
-            append(program_above_upper_area);
+        // One stage sends program 0 to 0xABFF; a second stage without a second area adds 0xAC00
+        // to 0xCBFF only.
+        const Transfer_Plan plan = transfer_plan(board_version, board_info.second_area);
+        if (!plan.second_stage && last_code_end_ > 0xABFF)
+            append(program_above_board_area("0xABFF"));
+        else if (plan.second_stage && !board_info.second_area && last_code_end_ > 0xCBFF)
+            append(program_above_board_area("0xCBFF"));
     }
 
     comStop_Download.set_Enabled(true);
@@ -498,11 +505,12 @@ int Offline_Board::send_TJXZ_packet(std::span<const std::uint8_t> array, std::in
 bool Offline_Board::connect_TJXZ() {
     link_.stop_flag = false;
     comStop_Download.set_Enabled(true);
-    if (!open_board_port()) {
+    if (auto refusal = open_board_port()) {
         append("Open COM port is failure!");
         append("The COM port opened by another Program or no the COM port.");
         append_raw("\r\n\r\n打开串口失败!");
         append("串口已被其它程序打开或不存在。");
+        append(serial::port_failure_line(link_.MSComm1, refusal));
         return false;
     }
     if (auto* img = form_.find("imgOpen_sys")) img->ZOrder(0);
@@ -516,20 +524,24 @@ bool Offline_Board::connect_TJXZ() {
     return end_of_exchange(sync_TJXZ(20, 0xF3) == 0);
 }
 
-bool Offline_Board::open_board_port() {
+platform::Port_Result Offline_Board::open_board_port() {
     bool still_open = false;
     link_.close_COM_port_retry(still_open);
     auto& port = link_.MSComm1;
     if (port.PortOpen()) port.set_PortOpen(false);
     auto* combo = dynamic_cast<ComboBox*>(form_.find("combCommPort"));
-    // A refused port number or setting leaves the port unusable: it counts as a failed open.
-    bool failed = static_cast<bool>(port.set_CommPort((combo ? combo->ListIndex() : 0) + 1));
+    // A refused port number or setting leaves the port unusable: it counts as a failed open. The
+    // first refusal is the one to report.
+    platform::Port_Result refusal = port.set_CommPort((combo ? combo->ListIndex() : 0) + 1);
     link_.reply_ok = false;
-    failed = static_cast<bool>(port.set_Settings("115200,n,8,1")) || failed;
-    failed = static_cast<bool>(port.set_PortOpen(true)) || failed;
-    failed = static_cast<bool>(port.set_InBufferCount(0)) || failed;
-    failed = static_cast<bool>(port.set_OutBufferCount(0)) || failed;
-    return !failed;
+    auto keep = [&refusal](platform::Port_Result r) {
+        if (!refusal) refusal = std::move(r);
+    };
+    keep(port.set_Settings("115200,n,8,1"));
+    keep(port.set_PortOpen(true));
+    keep(port.set_InBufferCount(0));
+    keep(port.set_OutBufferCount(0));
+    return refusal;
 }
 
 bool Offline_Board::end_of_exchange(bool ok) {
@@ -569,9 +581,15 @@ int Offline_Board::sync_TJXZ(int reply_ms, int parameter) {
             link_.output(wake);
         }
         link_.reply_timeout_1 = false;
+        link_.reply_timeout_2 = false;
         link_.arm(link_.Timer1, 3);
-        sys_.loop.wait_until([this] { return link_.reply_timeout_1 || link_.reply_ok || link_.stop_flag; });
+        sys_.loop.wait_until([this] {
+            return link_.reply_timeout_1 || link_.reply_timeout_2 || link_.reply_ok || link_.stop_flag;
+        });
         if (link_.stop_flag || link_.reply_ok) break;
+        // A reply that failed its CRC keeps its place in the receiver, and every later byte would
+        // be appended to it: drop it, so the board's next answer is framed afresh.
+        if (link_.reply_timeout_2) link_.reset_receiver();
         if (sys_.loop.now_ms() >= deadline) break;
     }
     if (link_.stop_flag || !link_.reply_ok) return -1;
@@ -662,7 +680,8 @@ void Offline_Board::Read24C512_Click() {
     if (state == 0) shell_.set_UI_state(1);
     if (state == 2) shell_.set_UI_state(3);
 
-    const bool failed = !open_board_port();
+    const platform::Port_Result refusal = open_board_port();
+    const bool failed = refusal.has_value();
     bool still_open = false;
     comStop_Download.set_Enabled(true);
     link_.reset_MSComm_binary();
@@ -682,6 +701,7 @@ void Offline_Board::Read24C512_Click() {
         append("Open COM port failure! / 打开串口失败!");
         append("The COM port opened by another Program or no the COM port.");
         append("Chinese:串口已被其它程序打开或该串口不存在。");
+        append(serial::port_failure_line(link_.MSComm1, refusal));
         return end();
     }
 

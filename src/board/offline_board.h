@@ -88,8 +88,8 @@ private:
     // Up to four tries of a command whose reply took() reads (false: not the reply wanted), then
     // end_of_exchange.
     bool ask_TJXZ(int command, const std::function<bool()>& took);
-    // Closes what the link holds and opens the chosen port at the board's 115200; false when refused.
-    bool open_board_port();
+    // Closes what the link holds and opens the chosen port at the board's 115200; the refusal, if any.
+    platform::Port_Result open_board_port();
     // A stop ends the session as the stop button does; a failure is said and the port closed.
     bool end_of_exchange(bool ok);
     void wait_reply_flags();

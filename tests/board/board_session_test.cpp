@@ -259,6 +259,81 @@ TEST(Board_Session, SilentBoardEndsAtTheWakeUpDeadline) {
     r.expect_clean_end();
 }
 
+// A wake-up answer that fails its CRC is dropped; the board's next answer connects.
+TEST(Board_Session, BadCrcInTheWakeUp) {
+    Rig r;
+    r.board.tamper = [](Board_Kind k, int i, std::vector<std::uint8_t>& f) {
+        if (k == Board_Kind::wake && i < 3) f[f.size() - 2] ^= 0xFF;
+        return true;
+    };
+    const auto start = r.loop.now_ms();
+    r.run();
+    EXPECT_TRUE(r.says("Connect OK. / 连接成功。"));
+    EXPECT_TRUE(r.says("Download OK. / 下载成功。"));
+    EXPECT_EQ(r.board.count(Board_Kind::wake), 4);
+    EXPECT_LT(r.loop.now_ms() - start, board::Offline_Board::wake_deadline_ms);
+}
+
+// Each command's time-out and tries, seen from the board: the command goes unanswered from its
+// first try on, the tries follow one another at the time-out, and then the session ends (or, for the
+// version in the sync, goes on to the capacity).
+TEST(Board_Session, CommandTimeOutsAndTries) {
+    struct Row {
+        const char* what;
+        std::uint8_t version;
+        Board_Kind kind;
+        int first_dropped, last_dropped;  // reply numbers of that kind
+        std::uint8_t command, parameter;
+        int timeout_ms, tries;
+        int next;            // the command heard after the last try; -1: none
+        const char* ending;  // the last lines
+    };
+    const char* const no_link = "\r\nCommunication is failure!\r\n连接失败。";
+    const char* const no_erase = "\r\nErase application is failed.\r\n擦除失败";
+    const char* const no_second = "\r\nErase application is failed.\r\n下载失败。";
+    const int all = 100000;
+    for (const Row& row : {
+             Row{"sync", 0x17, Board_Kind::sync, 0, all, 0x80, 0xF3, 20, 201, -1, no_link},
+             Row{"version in the sync", 0x17, Board_Kind::version, 0, 3, 0x0C, 0x00, 3000, 4, 0x0E,
+                 "\r\nDownload OK. / 下载成功。"},
+             Row{"capacity", 0x17, Board_Kind::capacity, 0, all, 0x0E, 0x00, 300, 4, -1, no_link},
+             Row{"version check", 0x17, Board_Kind::version, 1, all, 0x0C, 0x00, 300, 4, -1, no_link},
+             Row{"erase", 0x17, Board_Kind::erase, 0, all, 0x84, 0x00, 4000, 6, -1, no_erase},
+             Row{"second-stage erase", 0x14, Board_Kind::erase_stage2, 0, all, 0x86, 0x00, 600, 6, -1,
+                 no_second},
+             Row{"re-sync", 0x14, Board_Kind::sync, 11, all, 0x80, 0xF1, 50, 6, -1, no_second},
+         }) {
+        SCOPED_TRACE(row.what);
+        Rig r;
+        r.board.version_byte = row.version;
+        std::vector<std::int64_t> dropped_at;
+        std::size_t last_index = 0;
+        r.board.tamper = [&](Board_Kind k, int i, std::vector<std::uint8_t>&) {
+            if (k != row.kind || i < row.first_dropped || i > row.last_dropped) return true;
+            dropped_at.push_back(r.loop.now_ms());
+            const auto& c = r.board.commands.back();
+            EXPECT_EQ(c.command, row.command);
+            EXPECT_EQ(c.parameter, row.parameter);
+            last_index = r.board.commands.size() - 1;
+            return false;
+        };
+        r.run();
+        EXPECT_TRUE(r.text().ends_with(row.ending));
+        ASSERT_EQ(static_cast<int>(dropped_at.size()), row.tries);
+        for (std::size_t t = 1; t < dropped_at.size(); ++t) {
+            EXPECT_EQ(dropped_at[t] - dropped_at[t - 1], row.timeout_ms) << t;
+        }
+        const auto& heard = r.board.commands;
+        if (row.next < 0) {
+            EXPECT_EQ(last_index + 1, heard.size());
+        } else {
+            ASSERT_GT(heard.size(), last_index + 1);
+            EXPECT_EQ(heard[last_index + 1].command, row.next);
+        }
+        r.expect_clean_end();
+    }
+}
+
 TEST(Board_Session, PowerComesLate) {
     Rig r;
     r.board.ignore_wake_bytes = 1500;  // about 4.5 s of wake-up
@@ -485,20 +560,35 @@ TEST(Board_Session, NoRoomOnTheBoard) {
     r.expect_clean_end();
 }
 
+// A program that reaches past what the plan sends is warned before the erase: one stage sends up to
+// 0xABFF, a second stage without a second area up to 0xCBFF, a second area up to 0xF7FF.
 TEST(Board_Session, ProgramAboveTheLowerAreaIsWarned) {
-    Rig r;
-    r.board.version_byte = 0x17;
-    r.load_program(0xD000);
-    r.run();
-    EXPECT_TRUE(r.says("此脱机下载板不接收 0xABFF 以上的程序"));
-    EXPECT_LT(r.text().find("0xABFF"), r.text().find("We are erasing all ..."));
-    EXPECT_TRUE(r.says("Download OK. / 下载成功。"));
-    // With a second stage the part above is sent and nothing is said.
-    Rig two;
-    two.board.version_byte = 0x14;
-    two.load_program(0xD000);
-    two.run();
-    EXPECT_FALSE(two.says("0xABFF"));
+    struct Row {
+        std::uint8_t version;
+        bool second_area;
+        std::int32_t used_end;
+        const char* limit;  // nullptr: no warning
+    };
+    for (const Row& row : {Row{0x17, false, 0xD000, "0xABFF"}, Row{0x17, false, 0xABFF, nullptr},
+                           Row{0x14, false, 0xD000, "0xCBFF"}, Row{0x1A, false, 0xCC00, "0xCBFF"},
+                           Row{0x14, false, 0xCBFF, nullptr}, Row{0x17, true, 0xD000, nullptr}}) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << int(row.version) << " " << row.second_area << " " << row.used_end);
+        Rig r;
+        r.board.version_byte = row.version;
+        r.board.second_area = row.second_area;
+        r.load_program(row.used_end);
+        r.run();
+        EXPECT_TRUE(r.says("Download OK. / 下载成功。"));
+        EXPECT_EQ(r.says("Warning: this board takes no program above"), row.limit != nullptr);
+        if (row.limit) {
+            const std::string l = row.limit;
+            EXPECT_TRUE(r.says("\r\nWarning: this board takes no program above " + l +
+                               "; that part is not sent. / 警告: 此脱机下载板不接收 " + l +
+                               " 以上的程序, 该部分不下载。\r\n"));
+            EXPECT_LT(r.text().find(l), r.text().find("We are erasing all ..."));
+        }
+    }
 }
 
 TEST(Board_Session, NoProgramFile) {
@@ -520,7 +610,7 @@ TEST(Board_Session, PortRefused) {
     r.run();
     EXPECT_EQ(r.text(),
               "\r\nOpen COM port is failure!\r\nThe COM port opened by another Program or no the COM port."
-              "\r\n\r\n打开串口失败!\r\n串口已被其它程序打开或不存在。");
+              "\r\n\r\n打开串口失败!\r\n串口已被其它程序打开或不存在。\r\nCOM1: busy");
     EXPECT_TRUE(r.line.written().empty());
     r.expect_clean_end();
 }

@@ -361,6 +361,44 @@ TEST(Session, RefusedOpenShowsThePortFailure) {
     EXPECT_TRUE(f.line.written().empty());
 }
 
+// On the real serial layer: the line after the three names the device and the system's reason.
+TEST(Session, PortFailureNamesTheDevice) {
+    struct Row {
+        int comm_port;
+        const char* entry;  // the store's "Ports" entry, "" for none
+        std::string line;
+    };
+    for (const Row& row : {
+             Row{4, "/dev/no-such-serial-device",
+                 "COM4 (/dev/no-such-serial-device): No such file or directory"},
+             Row{16, "",
+                 "COM16 is not mapped to a device: no entry in section \"Ports\" and fewer than 16 serial "
+                 "devices "
+                 "present"},
+         }) {
+        SCOPED_TRACE(row.line);
+        link_testing::Link_Parts<platform::Virtual_Event_Loop> parts;
+        if (row.entry[0]) parts.store.save("ISP", "Ports", "COM" + std::to_string(row.comm_port), row.entry);
+        // A machine with sixteen serial devices maps COM16: nothing to show there.
+        if (!row.entry[0] && !platform::list_port_mapping(parts.store, "ISP")[15].device.empty()) continue;
+        platform::Serial_Port port(parts.store, "ISP");
+        serial::Serial_Link link{parts.form, parts.sys, parts.shell, parts.catalogue, parts.options, port};
+        int stops = 0;
+        parts.wire_link(link, [&] {
+            ++stops;
+            link_testing::stop_link(link);
+        });
+        parts.select("VRK36C516RD");
+        parts.form.get<platform::ComboBox>("combCommPort").set_ListIndex(row.comm_port - 1);
+        link.connect_MCU(0);
+        const auto& l = parts.shell.lines;
+        ASSERT_GE(l.size(), 4u);
+        EXPECT_TRUE(std::equal(std::begin(open_failure), std::end(open_failure), l.end() - 4));
+        EXPECT_EQ(l.back(), row.line);
+        EXPECT_EQ(stops, 1);
+    }
+}
+
 TEST(Session, ReadModeShortAndLongAnswers) {
     {
         Link_Fixture f;
