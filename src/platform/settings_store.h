@@ -20,10 +20,15 @@ public:
     // which is false when they could not be written. A store that writes at once ignores batches.
     virtual void begin_batch() {}
     virtual bool end_batch() { return true; }
+
+    // False when the store held values that could not be read: every get gives its default.
+    virtual bool read_ok() const { return true; }
 };
 
-// An INI file per user (QSettings, INI format). One file holds every application name; the
-// application name is the first level of the key path.
+// An INI file per user, in the format QSettings reads and writes. One file holds every application
+// name; the application name is the first level of the key path. The file is read once; a write
+// goes to a temporary file beside it, checked, then renamed over it, so a failed write leaves the
+// old file whole and says so. Values written by another process since are kept.
 class Ini_Settings_Store : public Settings_Store {
 public:
     explicit Ini_Settings_Store(const std::string& path);
@@ -38,6 +43,7 @@ public:
               const std::string& value) override;
     void begin_batch() override { ++batch_depth_; }
     bool end_batch() override;
+    bool read_ok() const override;
 
 private:
     bool write_file();
