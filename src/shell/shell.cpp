@@ -99,6 +99,11 @@ void Shell::Form_Load() {
     // 23: stored directly; the enabled pattern of state 0 is not applied here.
     UI_state_ = 0;
     call(hooks.start_file_watcher);
+    // Said last: the option panel's layout empties the message area. The window runs on defaults.
+    if (!sys_.store.read_ok()) {
+        append_message("Settings cannot be read. / 设置无法读取");
+        scroll_messages_to_end();
+    }
 }
 
 void Shell::Form_QueryUnload(bool& cancel, int) {
@@ -134,13 +139,19 @@ std::string Shell::get_setting(const std::string& key, const std::string& def) c
 }
 
 void Shell::save_setting(const std::string& key, const std::string& value) {
-    if (!sys_.store.save(app_title, "Settings", key, value)) report_store_failure();
+    report_store_write(sys_.store.save(app_title, "Settings", key, value));
 }
 
-void Shell::report_store_failure() {
-    if (store_failure_reported_) return;
-    store_failure_reported_ = true;
+// Once for each run of failed writes, where the user looks: a deferred save every 500 ms must not
+// fill the area, but a failure after the store worked again is news.
+void Shell::report_store_write(bool ok) {
+    if (ok || store_failing_) {
+        store_failing_ = !ok;
+        return;
+    }
+    store_failing_ = true;
     append_message("Settings cannot be saved. / 设置无法保存");
+    scroll_messages_to_end();
 }
 
 void Shell::trigger_save_settings() {
@@ -196,9 +207,7 @@ void Shell::save_settings() {
     struct Batch {
         Shell& sh;
         explicit Batch(Shell& s) : sh(s) { sh.sys_.store.begin_batch(); }
-        ~Batch() {
-            if (!sh.sys_.store.end_batch()) sh.report_store_failure();
-        }
+        ~Batch() { sh.report_store_write(sh.sys_.store.end_batch()); }
     } batch(*this);
     auto& tree = get<TreeView>("TreeViewDevice");
     // 1: the model in use is stored, not a node that the tree's keys or a drag left selected without

@@ -139,8 +139,8 @@ private:
     }
     void row_rule(const Option_Row& row, int column);
     void family_pass(int page, int last_row, bool watchdog_rule, int selector);
-    bool place_pages();           // resize_TabStrip2_pages' steps; false at the first refused assignment
-    void report_store_failure();  // once per run
+    bool place_pages();  // resize_TabStrip2_pages' steps; false at the first refused assignment
+    void report_store_write(bool ok);
 
     platform::Form& form_;
     platform::System& sys_;
@@ -154,7 +154,7 @@ private:
     std::array<std::uint8_t, 9> bit_mask_{};
     std::array<std::uint8_t, 9> bit_clear_mask_{};
     std::string dialog_initial_dir_;
-    bool store_failure_reported_ = false;
+    bool store_failing_ = false;  // the last write of the store failed and was reported
 };
 
 }  // namespace shell

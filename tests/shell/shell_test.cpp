@@ -1,6 +1,11 @@
 #include "shell/shell.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -552,6 +557,55 @@ TEST_F(Shell_Window, the_focused_boxs_edit_is_committed_before_the_close_writes_
     EXPECT_FALSE(form.request_close());
     EXPECT_TRUE(form.request_close());
     EXPECT_EQ(stored("Dalay_ReDownLoad"), "2");
+}
+
+// ---- the store's failure lines
+
+TEST_F(Shell_Window, a_store_failure_is_shown_at_the_end_and_again_after_the_store_worked) {
+    auto& msg = ctl<TextBox>("textMsg");
+    sh->append_message(std::string(40, 'h'));  // a help text, shown from the top
+    store.fail_writes = true;
+    sh->Timer3_Timer();
+    EXPECT_EQ(msg.SelStart(), msg.length());
+    sh->Timer3_Timer();
+    sh->save_setting("Write_OK_Count", "1");
+    store.fail_writes = false;
+    sh->Timer3_Timer();
+    store.fail_writes = true;
+    sh->save_setting("Write_OK_Count", "2");
+    EXPECT_EQ(msg.Text(),
+              "\r\n" + std::string(40, 'h') +
+                  "\r\nSettings cannot be saved. / 设置无法保存\r\nSettings cannot be saved. / 设置无法保存");
+    EXPECT_EQ(msg.SelStart(), msg.length());
+}
+
+// A settings file that is a FIFO (open(2) would wait for a writer) cannot be read: the start says so
+// after the option panel's text, and the first save does not replace it.
+TEST(Shell_Store, a_store_that_cannot_be_read_is_reported_at_start_and_not_written) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("settings.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    Virtual_Event_Loop loop;
+    Ini_Settings_Store store(path.toStdString());
+    Scripted_Dialogs dialogs;
+    Counting_Beeper beeper;
+    System sys{loop, store, dialogs, beeper};
+    Form form{loop, "test"};
+    form.build(shell::frmMain_design());
+    shell::set_frmMain_design_values(form);
+    shell::Shell sh(form, sys);
+    sh.wire_events();
+    auto& msg = form.get<TextBox>("textMsg");
+    sh.hooks.layout_option_panel = [&] {
+        sh.clear_messages();
+        sh.append_message("help");
+    };
+    sh.Form_Load();
+    EXPECT_EQ(msg.Text(), "\r\nhelp\r\nSettings cannot be read. / 设置无法读取");
+    EXPECT_EQ(msg.SelStart(), msg.length());
+    sh.Timer3_Timer();
+    EXPECT_TRUE(msg.Text().ends_with("\r\nSettings cannot be saved. / 设置无法保存"));
+    EXPECT_TRUE(QFileInfo(path).isFile() == false && QFileInfo(path).exists());
 }
 
 }  // namespace
