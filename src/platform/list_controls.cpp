@@ -1,5 +1,6 @@
 #include "platform/list_controls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -10,6 +11,24 @@
 namespace platform {
 
 namespace {
+// The drop-down list is as wide as its widest item, however narrow the box: a list as narrow as
+// the box would cut "COM10" to "C...0". The menu-like list of a list-only combo already makes room
+// for its items.
+class Combo_Widget : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        QAbstractItemView* v = view();
+        if (!v->itemDelegate()->inherits("QComboMenuDelegate")) {
+            int need = v->sizeHintForColumn(0) + 2 * v->frameWidth();
+            if (count() > maxVisibleItems())
+                need += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v);
+            v->setMinimumWidth(need);
+        }
+        QComboBox::showPopup();
+    }
+};
+
 // The window system's combos complete nothing as the user types and add nothing to their list, and
 // QComboBox::setEditable would also build the drop-down list at once (a seventh of the start-up for
 // the window's 21 editable combos). The combo gets its line edit directly, holding a lent completer
@@ -34,7 +53,7 @@ void make_editable(Form& f, QComboBox* cb) {
 
 ComboBox::ComboBox(Form& f, const Control_Design& s, Control* c)
     : Control(f, Kind::ComboBox, s, c), items_(split_items(s.items)), list_only_(s.style & Style::list_only) {
-    auto* cb = new QComboBox(parent_widget(f, c));
+    auto* cb = new Combo_Widget(parent_widget(f, c));
     QStringList list;
     for (auto& it : items_) list << q(it);
     cb->addItems(list);

@@ -19,6 +19,10 @@ public:
     // Selecting a tab from code raises Click, as the window system does; deselecting does not.
     bool set_tab_selected(int index, bool on);
     void user_click_tab(int index);
+    // Tabs that do not fit one row wrap into more rows; the page area starts below the last one.
+    // The rows the tabs take at the strip's present width, and the height of one row in twips.
+    int tab_rows() const;
+    double tab_row_height() const;
 
 private:
     friend struct Control::Impl;

@@ -15,6 +15,10 @@ namespace {
 long round_even(double v) {
     return static_cast<long>(std::nearbyint(v));
 }
+// The height the lower strip's rows of tabs take beyond its first row.
+double TabStrip1_extra_height(const TabStrip& strip) {
+    return (strip.tab_rows() - 1) * strip.tab_row_height();
+}
 }  // namespace
 
 void Shell::Form_Resize() {
@@ -56,26 +60,35 @@ void Shell::Form_Resize() {
     f6.set_Height(H() - f6.Top() - ver.Height() - 630);
     msg.set_Height(f6.Height() - msg.Top() - 120);
     msg.set_Left(120);
-    // 6
+    // 6-9. The lower strip's tabs wrap into rows at the width step 9 gives it; a strip of several
+    // rows grows upwards by the rows beyond the first, so that its pages keep their designed height.
+    // The widths do not follow the heights, so a second pass, when the rows changed, is the last.
     auto& t1 = c("TabStrip1");
-    t1.set_Height(3840);
-    t1.set_Top(H() - t1.Height() - 600);
-    // 7: provisional, a complete page layout sets 200 and 80
-    c("txtBuffer").set_Top(220);
-    c("txtBuffer").set_Left(120);
-    // 8
-    resize_TabStrip2();
-    TabStrip2_Click();
-    // 9
+    auto& strip1 = get<TabStrip>("TabStrip1");
     auto& t2 = c("TabStrip2");
-    t1.set_Width(t2.Width());
-    t1.set_Left(t2.Left());
+    double extra = TabStrip1_extra_height(strip1);
+    for (int pass = 0; pass < 2; ++pass) {
+        t1.set_Height(3840 + extra);
+        t1.set_Top(H() - t1.Height() - 600);
+        // 7: provisional, a complete page layout sets 200 and 80
+        c("txtBuffer").set_Top(220);
+        c("txtBuffer").set_Left(120);
+        // 8
+        resize_TabStrip2();
+        TabStrip2_Click();
+        // 9
+        t1.set_Width(t2.Width());
+        t1.set_Left(t2.Left());
+        const double now = TabStrip1_extra_height(strip1);
+        if (now == extra) break;
+        extra = now;
+    }
     // 10
     auto& p1 = c("Picture1");
     p1.set_Width(t1.Width() - 50);
-    p1.set_Height(t1.Height() - 350);
+    p1.set_Height(t1.Height() - 350 - extra);
     p1.set_Left(t1.Left() + 25);
-    p1.set_Top(t1.Top() + 320);
+    p1.set_Top(t1.Top() + 320 + extra);
     p1.set_BorderStyle(0);
     // 11: the nine page frames of TabStrip1
     auto& f8 = c("Frame8");
@@ -267,15 +280,25 @@ std::optional<int> accepted_page(TabStrip& t) {
 }  // namespace
 
 void Shell::TabStrip1_Click() {
-    auto accepted = accepted_page(get<TabStrip>("TabStrip1"));
+    auto& strip = get<TabStrip>("TabStrip1");
+    // New captions (a model change) can take another number of rows: the pages move with them.
+    if (form_.is_shown() && c("Picture1").Top() != c("TabStrip1").Top() + 320 + TabStrip1_extra_height(strip))
+        Form_Resize();
+    auto accepted = accepted_page(strip);
     if (!accepted) return;
     int page = *accepted;
     for (const char* n : {"fraAuto_Increase", "Frame9", "Frame12", "Frame10", "Frame8", "fraAboutHardWare",
                           "Frame4", "Frame11", "Frame18"})
         c(n).set_Visible(false);
+    // The frame's fixed place, unless the option lines shown reach below it (family 6's low-voltage
+    // reset line lies at 2600): then it stays below the last line, where the option panel put it.
+    double top = 2565;
+    for (int i = 8; i <= 13; ++i)
+        if (Control* line = form_.find("Picture2", i); line && line->Visible())
+            top = std::max(top, line->Top() + line->Height() + 100);
     auto& f16 = c("Frame16");
     f16.set_Height(420);
-    f16.set_Top(2565);
+    f16.set_Top(top);
     f16.set_Left(0);
     f16.set_Width(c("Frame12").Width());
     static const char* const pages[] = {"Frame12", "Frame8", "Frame18",          "Frame4", "fraAuto_Increase",

@@ -360,17 +360,28 @@ TEST_F(Shell_Window, default_window_layout_numbers) {
     form.set_Width(12000);
     form.set_Height(9045);
     sh->Form_Resize();
+    // The nine tabs of the lower strip take two rows at its width: the strip grows upwards by the
+    // second row, over the upper strip's area, and its pages keep their place and size.
+    auto& lower = ctl<TabStrip>("TabStrip1");
+    ASSERT_EQ(lower.tab_rows(), 2);
+    const double row = lower.tab_row_height();
     struct Row {
         const char* name;
         int index;
         double left, top, width, height;  // -1: not checked
     } rows[] = {
-        {"Frame5", -1, 180, 1030, 5595, -1},       {"Frame3", -1, -1, 2210, -1, -1},
-        {"Frame2", -1, -1, 3135, -1, 2050},        {"Frame6", -1, -1, 5285, -1, 2920},
-        {"textMsg", -1, 120, -1, -1, 1390},        {"labWrite_OK_Count", -1, 120, 8245, -1, -1},
-        {"TabStrip1", -1, 5890, 4605, 5910, 3840}, {"TabStrip2", -1, 5890, 100, 5910, 4405},
-        {"Frame7", -1, 5940, 400, 5810, 4055},     {"txtBuffer", -1, 80, 200, 5680, 3755},
-        {"Picture1", -1, 5915, 4925, 5860, 3490},  {"txtBufferAddress", 1, -1, 220, 4455, -1},
+        {"Frame5", -1, 180, 1030, 5595, -1},
+        {"Frame3", -1, -1, 2210, -1, -1},
+        {"Frame2", -1, -1, 3135, -1, 2050},
+        {"Frame6", -1, -1, 5285, -1, 2920},
+        {"textMsg", -1, 120, -1, -1, 1390},
+        {"labWrite_OK_Count", -1, 120, 8245, -1, -1},
+        {"TabStrip1", -1, 5890, 4605 - row, 5910, 3840 + row},
+        {"TabStrip2", -1, 5890, 100, 5910, 4405 - row},
+        {"Frame7", -1, 5940, 400, 5810, 4055 - row},
+        {"txtBuffer", -1, 80, 200, 5680, 3755 - row},
+        {"Picture1", -1, 5915, 4925, 5860, 3490},
+        {"txtBufferAddress", 1, -1, 220, 4455, -1},
     };
     for (auto& r : rows) {
         auto& c = ctl(r.name, r.index);
@@ -388,8 +399,8 @@ TEST_F(Shell_Window, default_window_layout_numbers) {
             EXPECT_DOUBLE_EQ(c.Height(), r.height);
         }
     }
-    // one hex row per 194 twips of the back box: 19 rows
-    EXPECT_EQ(std::nearbyint(ctl("txtBuffer").Height() / 194), 19);
+    // one hex row per 194 twips of the back box
+    EXPECT_EQ(std::nearbyint(ctl("txtBuffer").Height() / 194), std::nearbyint((3755 - row) / 194));
 }
 
 TEST_F(Shell_Window, a_narrow_window_stops_the_page_layout_at_the_first_refusal) {
@@ -472,7 +483,9 @@ TEST_F(Shell_Window, debug_tab_uses_the_tall_strip_until_another_page) {
     t2.user_click_tab(3);
     EXPECT_TRUE(ctl("fra_Batch_quantity").Visible());
     EXPECT_FALSE(ctl("fraDebug").Visible());
-    EXPECT_DOUBLE_EQ(ctl("TabStrip2").Height(), 4405);
+    // the lower strip's second row of tabs lies below the upper strip
+    auto& lower = ctl<TabStrip>("TabStrip1");
+    EXPECT_DOUBLE_EQ(ctl("TabStrip2").Height(), 4405 - (lower.tab_rows() - 1) * lower.tab_row_height());
 }
 
 TEST_F(Shell_Window, splitter_clamps_and_stores_its_width) {
