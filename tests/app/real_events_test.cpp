@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -159,6 +160,7 @@ TEST(Real_Events, each_handler_runs_from_the_user_s_own_events) {
              r.pick("VRK36C55RD+");
              QTest::keyClicks(r.widget("txtDevice"), " 2");
              QTest::keyClick(r.widget("txtDevice"), Qt::Key_Backspace);
+             QApplication::clipboard()->setText(QStringLiteral("8"));
              QTest::keyClick(r.widget("txtDevice"), Qt::Key_V, Qt::ControlModifier);
          },
          [](Rig& r) {
