@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     platform::Serial_Port MSComm1(store, shell::app_title);
     app::Main_Window window(sys, MSComm1);
     window.form.on_closed = [] { QApplication::quit(); };
+    window.close_on_termination_signals();
     window.load();
     window.form.show();
     return qt.exec();

@@ -129,4 +129,8 @@ void Main_Window::load() {
     shell.Form_Load();
 }
 
+void Main_Window::close_on_termination_signals() {
+    termination_signals_ = std::make_unique<platform::Termination_Signals>([this] { form.request_close(); });
+}
+
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/serial_port.h"
 #include "platform/system.h"
+#include "platform/termination_signals.h"
 #include "production/production_tools.h"
 #include "shell/shell.h"
 #include "terminal/debug_terminal.h"
@@ -26,6 +27,9 @@ public:
 
     // Runs the start-up sequence (the window's load handler).
     void load();
+    // SIGTERM and SIGHUP (a logout, kill) ask the window to close as its close box does, so that
+    // the deferred save is written.
+    void close_on_termination_signals();
 
     platform::System& sys;
     platform::Serial_Port& MSComm1;
@@ -42,6 +46,7 @@ public:
 
 private:
     void wire();
+    std::unique_ptr<platform::Termination_Signals> termination_signals_;
 };
 
 }  // namespace app
