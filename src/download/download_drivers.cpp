@@ -737,6 +737,7 @@ bool Download_Drivers::connect_DEMO() {
         say("Open COM port failure! / 打开串口失败!");
         say("The COM port opened by another Program or no the COM port.");
         say("Chinese:串口已被其它程序打开或该串口不存在。");
+        say(serial::port_failure_line(link_.MSComm1));
     };
     auto& port = link_.MSComm1;
     const int n = form_.get<ComboBox>("combCommPort").ListIndex() + 1;
@@ -862,6 +863,7 @@ void Download_Drivers::DEMO_driver(bool repeat) {
             say("Open COM port failure! / 打开串口失败!");
             say("The COM port opened by another Program or no the COM port.");
             say("Chinese:串口已被其它程序打开或该串口不存在。");
+            say(serial::port_failure_line(port));
             run = false;
         } else {
             form_.get<Control>("imgOpen_sys").ZOrder(0);

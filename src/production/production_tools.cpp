@@ -627,6 +627,7 @@ void Production_Tools::open_failure() {
     shell_.append_message("Open COM port failure! / 打开串口失败!");
     shell_.append_message("The COM port opened by another Program or no the COM port.");
     shell_.append_message("Chinese:串口已被其它程序打开或该串口不存在。");
+    shell_.append_message(serial::port_failure_line(MSComm1_));
     shell_.scroll_messages_to_end();
     return_from_busy();
 }

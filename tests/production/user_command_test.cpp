@@ -125,7 +125,7 @@ TEST(User_Command, refusals_end_before_the_download) {
         EXPECT_EQ(r.w.shell.UI_state(), 0);
     }
     {
-        // the port cannot be opened: three beeps and the three lines
+        // the port cannot be opened: three beeps, the three lines and the device's reason
         Command_Rig r;
         r.line.refuse_open = Port_Error{comm_error::hardware_unavailable, "in use"};
         r.ctl<TextBox>("textMsg").set_Text("old");
@@ -134,7 +134,8 @@ TEST(User_Command, refusals_end_before_the_download) {
         EXPECT_EQ(r.ctl<TextBox>("textMsg").Text(),
                   "\r\nOpen COM port failure! / 打开串口失败!"
                   "\r\nThe COM port opened by another Program or no the COM port."
-                  "\r\nChinese:串口已被其它程序打开或该串口不存在。");
+                  "\r\nChinese:串口已被其它程序打开或该串口不存在。"
+                  "\r\nCOM1: in use");
         EXPECT_TRUE(r.downloads.empty());
         EXPECT_EQ(r.w.shell.UI_state(), 0);
     }
