@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "shell/c_numbers.h"
+#include "shell/vb_text.h"
+
 namespace download {
 
 using namespace platform;
@@ -13,6 +16,15 @@ const char* const crlf = "\r\n";
 template <class F, class... A>
 auto call_or(const F& f, decltype(f(std::declval<A>()...)) otherwise, A... a) {
     return f ? f(a...) : otherwise;
+}
+
+// The success counter after one more chip. It is read as the Clear button reads it ("&H10" is 16);
+// a count past the 64-bit range stays a large number instead of wrapping.
+std::string OK_count_after(const std::string& text) {
+    const double v = shell::vb_val(text);
+    constexpr double range = 9223372036854775808.0;  // 2^63
+    if (v >= range || v < -range) return shell::c_general(v + 1, 15, true);
+    return std::to_string(static_cast<long long>(v) + 1);
 }
 
 }  // namespace
@@ -58,7 +70,8 @@ void Download_Drivers::return_from_busy() {
 }
 
 std::string Download_Drivers::device() const {
-    return form_.get<TextBox>("txtDevice").Text();
+    // The applied model, not the box's text: only the tree and the project reader choose a model.
+    return catalogue_.selected_MCU.name;
 }
 
 bool Download_Drivers::Option0_yes() const {
@@ -240,7 +253,7 @@ void Download_Drivers::download_command(int Index) {
         say("Have already encrypt. / 已加密");
 
         auto& count = form_.get<TextBox>("txtWrite_OK_Count");
-        count.set_Text(std::to_string(static_cast<long long>(number_value(count.Text())) + 1));
+        count.set_Text(OK_count_after(count.Text()));
         shell_.save_setting("Write_OK_Count", count.Text());
         if (form_.get<OptionButton>("optBeepYes").Value()) sys_.beeper.beep();
 
@@ -261,12 +274,20 @@ void Download_Drivers::download_command(int Index) {
         link_.close_COM_port_retry(still_open);
         const std::string kept = textMsg.Text();
         const int n = static_cast<int>(number_value(form_.get<ComboBox>("comDalay_ReDownLoad").Text()));
-        for (int i = n; i >= 1; --i) {
+        for (int i = n; i >= 1 && !link_.stop_flag; --i) {
             countdown_text(kept, i);
             link_.Timer10.set_Timer_Enabled(true);
-            sys_.loop.wait_until([&] { return !link_.Timer10.Timer_Enabled(); });
+            sys_.loop.wait_until([&] { return !link_.Timer10.Timer_Enabled() || link_.stop_flag; });
         }
+        link_.Timer10.set_Timer_Enabled(false);
+        // A stop (or a close request) in the countdown has run the stop routine: the run ends as it is.
+        if (link_.stop_flag) return;
         shell_.clear_messages();
+        // Each further chip's serial number is stored as given before that chip starts.
+        if (!call_or(prepare_auto_increase, true, false)) {
+            comStop_Download_Click();
+            return;
+        }
     }
 }
 
@@ -388,6 +409,8 @@ void Download_Drivers::write_options() {
         link_.clear_receive();
         link_.open_COM_port();
         const auto frame = frame_of();
+        // The read-back composes the panel again: compare with what went out.
+        const int sent_1 = opt[1];
         for (int pass = 0; pass < 2 && !link_.stop_flag; ++pass) {
             link_.reply_ok = false;
             for (int t = 0; t < 2 && !link_.reply_ok && !link_.stop_flag; ++t) {
@@ -397,7 +420,7 @@ void Download_Drivers::write_options() {
             if (!link_.reply_ok || link_.stop_flag) continue;
             link_.read_MCU_info();
             if (!link_.reply_ok) return show_option_error();
-            if (chip[1] == opt[1]) {
+            if (chip[1] == sent_1) {
                 say("Config option OK. / 设置选项成功。");
                 return;
             }
@@ -410,9 +433,12 @@ void Download_Drivers::write_options() {
         options_.build_option_bytes();
         if (family != 6 && number_value(link_.chip_info.firmware_version) <= 3.6) opt[3] = 0xFF;
         const auto compared = compared_options(family);
+        // What goes out (byte 3 as FF for the old firmware): the read-back composes the panel again
+        // and must be held against the bytes sent, not against the panel.
+        const auto sent = opt;
         auto all_equal = [&] {
             for (int k : compared)
-                if (chip[static_cast<std::size_t>(k)] != opt[static_cast<std::size_t>(k)]) return false;
+                if (chip[static_cast<std::size_t>(k)] != sent[static_cast<std::size_t>(k)]) return false;
             return true;
         };
         const int bit_byte = family == 6 ? 3 : 2;
@@ -637,7 +663,8 @@ void Download_Drivers::read_options_command() {
     if (imgOpen_Click) imgOpen_Click();
     enter_busy();
     link_.stop_flag = false;
-    if (link_.MCU_connected) {
+    const bool was_connected = link_.MCU_connected;
+    if (was_connected) {
         link_.show_MCU_clock();
     } else {
         shell_.clear_messages();
@@ -659,6 +686,8 @@ void Download_Drivers::read_options_command() {
     } else {
         say("Failed to read Options. / 读选项失败.");
     }
+    // A session open at the click ends here; the fresh connect has already run the stop routine.
+    if (was_connected) comStop_Download_Click();
 }
 
 void Download_Drivers::Command2_Click() {
@@ -677,7 +706,9 @@ void Download_Drivers::Timer12_Timer() {
     if (port_busy() || call_or(project_image_in_use, false)) return;
     const std::string& path = images_.file_path;
     const auto stamp = file_stamp(path);
-    if (!stamp) return;
+    // An empty file is one being rewritten in place (an editor, a build): skipped like a missing
+    // one, so the full file that follows is taken.
+    if (!stamp || stamp->second == 0) return;
     if (path != watched_path_) {
         watched_path_ = path;
         watched_time_ = stamp->first;
@@ -737,7 +768,6 @@ bool Download_Drivers::connect_DEMO() {
         say("Open COM port failure! / 打开串口失败!");
         say("The COM port opened by another Program or no the COM port.");
         say("Chinese:串口已被其它程序打开或该串口不存在。");
-        say(serial::port_failure_line(link_.MSComm1));
     };
     auto& port = link_.MSComm1;
     const int n = form_.get<ComboBox>("combCommPort").ListIndex() + 1;
@@ -863,7 +893,6 @@ void Download_Drivers::DEMO_driver(bool repeat) {
             say("Open COM port failure! / 打开串口失败!");
             say("The COM port opened by another Program or no the COM port.");
             say("Chinese:串口已被其它程序打开或该串口不存在。");
-            say(serial::port_failure_line(port));
             run = false;
         } else {
             form_.get<Control>("imgOpen_sys").ZOrder(0);
@@ -881,7 +910,11 @@ void Download_Drivers::DEMO_driver(bool repeat) {
     }
     while (run) {
         link_.Timer9.set_Timer_Enabled(true);
-        if (!call_or(prepare_auto_increase, true, true)) break;
+        if (!call_or(prepare_auto_increase, true, true)) {
+            // The prepare has said why; nobody asked for a stop.
+            DEMO_stop = false;
+            break;
+        }
         link_.stop_flag = false;
         set_DEMO_receive_mode();
         if (!connect_DEMO()) break;

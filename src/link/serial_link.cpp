@@ -556,7 +556,7 @@ void Serial_Link::handshake(long& baud, int mode, int& err) {
         const int x = buf[25];
         chip_info.flags_bit7 = (x & 0x80) != 0;
         wait_frame_header = chip_info.flags_bit7;
-        chip_info.reserved_size = reserved_size_of_code(x, text_of("txtDevice"));
+        chip_info.reserved_size = reserved_size_of_code(x, catalogue_.selected_MCU.name);
         chip_info.has_flags = true;
     }
 
@@ -812,8 +812,8 @@ void Serial_Link::read_MCU_info() {
 
 void Serial_Link::check_MCU_type(bool& ok) {
     const int ps = packet_size ? packet_size() : 128;
-    ok = MCU_type_fits(chip_info, catalogue_.selected_MCU, text_of("txtDevice"), catalogue_.MCU_block_size,
-                       ps);
+    ok = MCU_type_fits(chip_info, catalogue_.selected_MCU, catalogue_.selected_MCU.name,
+                       catalogue_.MCU_block_size, ps);
     if (ok) return;
     shell_.beep_times(3);
     append("MCU Type is wrong. / MCU 型号错, 请重选");

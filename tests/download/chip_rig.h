@@ -58,6 +58,12 @@ struct Chip_Rig : Rig {
         return std::equal(data.begin(), data.end(), chip.flash.begin() + address);
     }
     void download() { press("comDownload", 0); }
+    // The payload of the last frame with this command that the chip took.
+    Bytes last_payload(std::uint8_t command) const {
+        for (auto it = chip.commands.rbegin(); it != chip.commands.rend(); ++it)
+            if (it->command == command) return it->payload;
+        return {};
+    }
 };
 
 }  // namespace download_test

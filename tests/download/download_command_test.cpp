@@ -1,6 +1,10 @@
 // The download command against the simulated boot loader on the test line, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <set>
+
 #include "chip_rig.h"
 
 using namespace download_test;
@@ -71,6 +75,45 @@ TEST(Download, a_dropped_program_reply_is_retried_with_30) {
     EXPECT_EQ(r2.chip.retried_blocks, 1);
     EXPECT_TRUE(r2.flash_holds(0, image));
     EXPECT_TRUE(r2.has_line("Program OK / 下载 OK"));
+}
+
+TEST(Download, block_retry_limits) {
+    // Program frames whose data arrive changed are answered with another sum: the block is tried
+    // again from its start. A single block gets 3 tries; in a range of blocks 5 failures in a row
+    // may precede a success, the 6th ends the step, and a success starts the count again.
+    struct Case {
+        const char* what;
+        int family;
+        std::uint32_t address;
+        int size;
+        std::set<int> changed;  // program frames, counted from 1
+        bool ok;
+        int frames;
+    } cases[] = {
+        // Family 0, loaded at 0x1000: one 128-byte block, one frame a try.
+        {"single, third try", 0, 0x1000, 100, {1, 2}, true, 3},
+        {"single, three failures", 0, 0x1000, 100, {1, 2, 3}, false, 3},
+        // Family 1, 1500 bytes: three blocks of four frames; block 1 starts at frame 5.
+        {"range, 5 failures then a success", 1, 0, 1500, {5, 6, 7, 8, 9}, true, 17},
+        {"range, 6 failures", 1, 0, 1500, {5, 6, 7, 8, 9, 10}, false, 10},
+        {"range, the count starts again", 1, 0, 1500, {5, 6, 7, 8, 9, 14, 15, 16, 17, 18}, true, 22},
+    };
+    for (const auto& c : cases) {
+        Chip_Rig r(std::string("limits_") + std::to_string(c.frames), c.family);
+        const Bytes image = pattern(static_cast<std::size_t>(c.size), 4);
+        // The buffer's start address: the file's bytes go there.
+        char start[16];
+        std::snprintf(start, sizeof start, "%X", c.address);
+        r.ctl<TextBox>("txtAP_FileStart").set_Text(start);
+        r.open_program(r.write_hex("a.hex", 0, image));
+        for (int k : c.changed) r.chip.changed_in_transit[k] = 17;
+        r.download();
+        EXPECT_EQ(r.chip.program_frames, c.frames) << c.what;
+        EXPECT_EQ(r.has_line("Program OK / 下载 OK"), c.ok) << c.what;
+        EXPECT_EQ(r.has_line_starting("Program is failure. / 下载失败 (End: "), !c.ok) << c.what;
+        if (c.ok) EXPECT_TRUE(r.flash_holds(c.address, image)) << c.what;
+        EXPECT_EQ(r.state(), 0) << c.what;
+    }
 }
 
 TEST(Download, family_1_writes_no_options_but_ends_the_session) {
@@ -158,7 +201,7 @@ TEST(Download, repeat_programs_two_chips_in_a_row) {
     r.chip.power_cycle_after_ms = 500;
     const Bytes image = pattern(2000, 5);
     r.open_program(r.write_hex("a.hex", 0, image));
-    // The second chip is programmed; during the third chip's countdown... the user stops after two.
+    // The second chip is programmed; in the countdown that follows the user stops.
     std::function<void()> poll = [&] {
         if (r.chip.sessions_ended >= 2) {
             r.press("comStop_Download");
@@ -168,10 +211,74 @@ TEST(Download, repeat_programs_two_chips_in_a_row) {
     };
     r.at(r.loop.now_ms() + 10, poll);
     r.press("comDownload", 1);
-    EXPECT_EQ(r.chip.chips, 2 + 1);  // a third chip was in place when the stop came
+    EXPECT_EQ(r.chip.chips, 2);
     EXPECT_EQ(r.chip.erases, 2);
+    // Each chip held the whole file when its session ended.
+    ASSERT_EQ(r.chip.flash_at_session_end.size(), 2u);
+    for (const auto& flash : r.chip.flash_at_session_end)
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
     EXPECT_EQ(r.ctl<TextBox>("txtWrite_OK_Count").Text(), "2");
     EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Download, stop_in_the_repeat_countdown_ends_the_run_at_once) {
+    Chip_Rig r("countdown_stop", 0);
+    r.chip.power_cycle_after_ms = 500;
+    r.ctl<ComboBox>("comDalay_ReDownLoad").set_Text("5");
+    r.open_program(r.write_hex("a.hex", 0, pattern(300)));
+    std::int64_t stopped = -1;
+    std::size_t written = 0;
+    std::string shown;
+    std::function<void()> poll = [&] {
+        if (r.chip.sessions_ended == 1) {
+            r.at(r.loop.now_ms() + 1500, [&] {
+                r.press("comStop_Download");
+                stopped = r.loop.now_ms();
+                written = r.line.written().size();
+                shown = r.messages();
+            });
+            return;
+        }
+        r.at(r.loop.now_ms() + 10, poll);
+    };
+    r.at(10, poll);
+    r.press("comDownload", 1);
+    ASSERT_GE(stopped, 0);
+    EXPECT_LE(r.loop.now_ms() - stopped, 50);
+    // Nothing is printed or sent after the stop: the countdown stays as it was.
+    EXPECT_EQ(r.messages(), shown);
+    EXPECT_NE(shown.find("After a few seconds re-connect will continue.  4"), std::string::npos) << shown;
+    EXPECT_EQ(r.line.written().size(), written);
+    EXPECT_EQ(r.chip.erases, 1);
+    EXPECT_EQ(r.state(), 0);
+    EXPECT_EQ(r.w.download.port_depth(), 0);
+}
+
+TEST(Download, a_close_in_the_repeat_countdown_ends_the_program_in_half_a_second) {
+    Chip_Rig r("countdown_close", 0);
+    r.chip.power_cycle_after_ms = 500;
+    r.ctl<ComboBox>("comDalay_ReDownLoad").set_Text("9");
+    r.open_program(r.write_hex("a.hex", 0, pattern(300)));
+    r.w.form.show();
+    std::int64_t asked = -1;
+    std::function<void()> poll = [&] {
+        if (r.chip.sessions_ended == 1) {
+            r.at(r.loop.now_ms() + 1000, [&] {
+                asked = r.loop.now_ms();
+                r.w.form.request_close();
+            });
+            return;
+        }
+        r.at(r.loop.now_ms() + 10, poll);
+    };
+    r.at(10, poll);
+    r.press("comDownload", 1);
+    ASSERT_GE(asked, 0);
+    EXPECT_LE(r.loop.now_ms() - asked, 50);
+    EXPECT_FALSE(r.w.form.unloaded());
+    r.loop.advance(600);
+    EXPECT_TRUE(r.w.form.unloaded());
+    EXPECT_EQ(r.chip.erases, 1);
 }
 
 TEST(Options, skipped_only_when_this_connection_reported_them) {
@@ -214,6 +321,143 @@ TEST(Options, families_3_4_6_compare_the_read_back) {
     EXPECT_TRUE(r.has_line("Config option are error! / 设置选项失败。"));
     EXPECT_FALSE(r.has_line("Program OK / 下载 OK"));
     EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Options, families_3_4_old_firmware_send_byte_3_as_FF_and_compare_what_was_sent) {
+    // "上电时自动用有关参数启动内部看门狗 YES" clears a bit of option byte 3; firmware 3.6 and older
+    // gets FF there instead, keeps it and reports it back.
+    struct Case {
+        int family;
+        std::uint8_t version;
+        bool FF;
+    } cases[] = {{3, 0x36, true}, {4, 0x36, true}, {3, 0x37, false}, {4, 0x37, false}};
+    for (const auto& c : cases) {
+        Chip_Rig r("byte3_" + std::to_string(c.family) + "_" + std::to_string(c.version), c.family);
+        r.chip.model.version = c.version;
+        r.open_program(r.write_hex("a.hex", 0, pattern(600)));
+        r.ctl("Option10", 0).user_click();
+        r.w.options.build_option_bytes();
+        const int panel = r.w.options.option_bytes[0][3];
+        ASSERT_NE(panel, 0xFF) << c.family;
+        r.download();
+        const Bytes sent = r.last_payload(0x8D);
+        ASSERT_GE(sent.size(), 2u) << c.family;
+        EXPECT_EQ(sent[1], c.FF ? 0xFF : panel) << c.family << " " << int(c.version);
+        EXPECT_EQ(r.chip.option_bytes[3], sent[1]);
+        EXPECT_TRUE(r.has_line("Config option OK. / 设置选项成功。")) << r.messages();
+        EXPECT_FALSE(r.has_line("Config option are error! / 设置选项失败。"));
+        EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));
+    }
+}
+
+TEST(Options, family_2_sends_the_reload_of_the_clock_mode_chosen) {
+    // 6T (double speed) runs the chip at the other clock mode: its reload goes with the options.
+    for (int yes : {0, 1}) {
+        Chip_Rig r(yes ? "reload_6T" : "reload_12T", 2);
+        r.open_program(r.write_hex("a.hex", 0, pattern(500)));
+        r.ctl("Option0", yes ? 0 : 1).user_click();
+        r.download();
+        const auto& info = r.w.link.chip_info;
+        ASSERT_NE(info.other_reload_high * 256 + info.other_reload_low,
+                  info.reload_high * 256 + info.reload_low);
+        const Bytes sent = r.last_payload(0x8D);
+        ASSERT_EQ(sent.size(), 4u);
+        EXPECT_EQ(sent[1], yes ? info.other_reload_high : info.reload_high) << yes;
+        EXPECT_EQ(sent[2], yes ? info.other_reload_low : info.reload_low) << yes;
+        EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    }
+}
+
+TEST(Options, no_read_back_compare_below_version_code_32) {
+    struct Case {
+        int family;
+        std::uint8_t version;
+        bool compared;
+    } cases[] = {{6, 0x31, false}, {6, 0x32, true}, {3, 0x31, false}, {3, 0x32, true}};
+    for (const auto& c : cases) {
+        Chip_Rig r("v32_" + std::to_string(c.family) + "_" + std::to_string(c.version), c.family);
+        r.chip.model.version = c.version;
+        r.chip.keep_options = true;
+        r.chip.model.info_options = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
+        r.open_program(r.write_hex("a.hex", 0, pattern(500)));
+        r.download();
+        EXPECT_EQ(r.chip.option_writes, 1) << c.family;
+        EXPECT_EQ(r.has_line("Config option are error! / 设置选项失败。"), c.compared) << c.family;
+        EXPECT_EQ(r.has_line("Program OK / 下载 OK"), !c.compared) << c.family;
+        EXPECT_FALSE(r.has_line("Config option OK. / 设置选项成功。")) << c.family;
+    }
+}
+
+TEST(Download, no_erase_at_firmware_0_2_and_below) {
+    struct Case {
+        std::uint8_t version;
+        int erases;
+    } cases[] = {{0x00, 0}, {0x02, 0}, {0x03, 1}};
+    for (const auto& c : cases) {
+        Chip_Rig r("v02_" + std::to_string(c.version), 0);
+        r.chip.model.version = c.version;
+        const Bytes image = pattern(400);
+        r.open_program(r.write_hex("a.hex", 0, image));
+        r.download();
+        EXPECT_EQ(r.chip.erases, c.erases) << int(c.version);
+        EXPECT_EQ(r.has_line_starting("We are erasing application flash..."), c.erases > 0);
+        EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << int(c.version);
+        EXPECT_TRUE(r.flash_holds(0, image));
+    }
+}
+
+TEST(Download, the_success_counter_reads_its_text_as_the_clear_does) {
+    struct Case {
+        const char* stored;
+        const char* after;
+    } cases[] = {{"&H10", "17"}, {"41", "42"}, {"99999999999999999999", "1E+20"}, {"1E+30", "1E+30"}};
+    for (const auto& c : cases) {
+        Chip_Rig r("count", 0);
+        r.ctl<TextBox>("txtWrite_OK_Count").set_Text(c.stored);
+        r.open_program(r.write_hex("a.hex", 0, pattern(300)));
+        r.download();
+        EXPECT_EQ(r.ctl<TextBox>("txtWrite_OK_Count").Text(), c.after) << c.stored;
+        EXPECT_EQ(r.store.get(shell::app_title, "Settings", "Write_OK_Count", ""), c.after) << c.stored;
+    }
+}
+
+TEST(Download, the_decisions_follow_the_applied_model_not_the_box_text) {
+    // A project that names no known model leaves its name in the box and the model as it was. The
+    // family-0 option byte (0x20 for the PCA names), the erase size and model check of letter B and
+    // the 55RD+ reserve (none, whatever the flags byte says) must follow the applied model.
+    for (int family : {0, 1, 2}) {
+        Chip_Rig r("box_" + std::to_string(family), family);
+        std::string model = family_setup(family).model;
+        if (family == 2) {
+            model = "VRK36C55RD+";
+            r.pick(model);
+            r.chip.model.ID_2 = 0x05;
+            r.chip.model.flags = 2;  // 2048 bytes reserved on other models
+        } else {
+            r.chip.model.handshake_length = 26;  // with the ID, so the chip is named
+        }
+        const Bytes image = pattern(700);
+        r.open_program(r.write_hex("a.hex", 0, image));
+        const auto project = r.dir / "p.vrk";
+        std::ofstream(project, std::ios::binary) << "VER: 1.1\r\nMCU_Type: VRK36C58PCA\r\nEND\r\n";
+        r.dialogs.files.push_back(project.string());
+        r.press("comOpenBatchFile");
+        ASSERT_EQ(r.ctl<TextBox>("txtDevice").Text(), "VRK36C58PCA");
+        ASSERT_EQ(r.w.catalogue.selected_MCU.name, model);
+        r.download();
+        EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << family << r.messages();
+        EXPECT_TRUE(r.flash_holds(0, image));
+        if (family == 0) {
+            const bool yes = r.ctl<platform::OptionButton>("Option0", 0).Value();
+            EXPECT_EQ(r.last_payload(0x8D), Bytes{static_cast<std::uint8_t>(0x40 | (yes ? 8 : 0))});
+        } else if (family == 1) {
+            // VRK36LE58AD: 64 pages of 512 bytes.
+            EXPECT_EQ(r.last_payload(0x84).at(0), 64);
+        } else {
+            ASSERT_TRUE(r.w.link.chip_info.has_flags);
+            EXPECT_EQ(r.w.link.chip_info.reserved_size, 0);
+        }
+    }
 }
 
 TEST(Program_Replies, six_byte_answers_are_taken_for_any_data) {
@@ -282,6 +526,18 @@ TEST(Read_Options, shows_the_chip_and_ends_the_session) {
     EXPECT_EQ(r.chip.sessions_ended, 1);
     EXPECT_EQ(r.w.link.chip_info.chip_option_bytes[3], 0x11);
     EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Read_Options, a_session_open_at_the_click_ends_through_the_stop_routine) {
+    Chip_Rig r("read_open", 3);
+    // No path leaves a session open between commands; the branch must still give the window back.
+    r.w.link.MCU_connected = true;
+    r.w.link.MCU_info_ok = true;
+    r.press("comReadChipLock");
+    EXPECT_EQ(r.state(), 0);
+    EXPECT_FALSE(r.w.link.MCU_connected);
+    EXPECT_FALSE(r.port.PortOpen());
+    EXPECT_EQ(r.w.download.port_depth(), 0);
 }
 
 TEST(Read_Options, no_chip_fails) {

@@ -1,8 +1,11 @@
 // The fault campaign: downloads against the simulated boot loader, each with one random fault of the
 // line or the chip (a dropped or corrupted reply, stray bytes before a reply, silence from some time
-// on, slow answers). Whatever happens, "Program OK" must never be reported with a flash that differs
-// from the image over the programmed range. A run still going after its time is stopped by the
-// harness and counts as a failure, not a hang. The seed is printed; ISP_FAULT_SEED repeats a campaign.
+// on, slow answers) or of the host's frames as the chip takes them (a data byte changed in transit,
+// programmed and echoed in the chip's sum; silence from a program frame on, on a family-1 chip, where
+// no option write follows to notice). Whatever happens, "Program OK" must never be reported with a
+// flash that differs from the test's own copy of the file over the programmed range. A run still
+// going after its time is stopped by the harness and counts as a failure, not a hang. The seed is
+// printed; ISP_FAULT_SEED repeats a campaign.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,13 +45,17 @@ TEST_P(Fault_Campaign, never_reports_success_for_a_wrong_flash) {
     const int families[] = {0, 1, 2, 3, 4, 6};
     Outcome out;
     for (int run = 0; run < runs_per_shard; ++run) {
-        const int family = families[pick(0, 5)];
+        const int kind = pick(0, 6);
+        // Silence inside the programming is the fault that only the frames' answers can catch.
+        const int family = kind == 6 ? 1 : families[pick(0, 5)];
         Chip_Rig r("campaign_" + std::to_string(GetParam()), family);
         const int size = family == 3 || family == 4 ? pick(50, 1000) : pick(50, 4000);
         const Bytes image = pattern(static_cast<std::size_t>(size), static_cast<std::uint8_t>(pick(0, 255)));
         r.open_program(r.write_hex("a.hex", 0, image));
+        const int bs = family == 0 ? 128 : 512;
+        const std::int64_t E = download::programmed_end(size - 1, bs);
+        const int frames = static_cast<int>((E + 1) / 128);
         auto& f = r.chip.faults;
-        const int kind = pick(0, 4);
         const int k = pick(1, 40 + size / 64);
         std::string what;
         switch (kind) {
@@ -79,10 +86,22 @@ TEST_P(Fault_Campaign, never_reports_success_for_a_wrong_flash) {
                 what = "silent from " + std::to_string(at) + " ms";
                 break;
             }
-            default:
+            case 4:
                 f.slow_ms = pick(100, 6000);
                 what = "slow by " + std::to_string(f.slow_ms) + " ms";
                 break;
+            case 5: {
+                const int frame = pick(1, frames);
+                r.chip.changed_in_transit[frame] = pick(0, 127);
+                what = "data changed in program frame " + std::to_string(frame);
+                break;
+            }
+            default: {
+                const int frame = pick(1, frames);
+                r.chip.silent_from_program_frame = frame;
+                what = "silent from program frame " + std::to_string(frame);
+                break;
+            }
         }
         bool harness_stop = false;
         r.at(r.loop.now_ms() + run_limit_ms, [&] {
@@ -94,10 +113,10 @@ TEST_P(Fault_Campaign, never_reports_success_for_a_wrong_flash) {
                      std::to_string(size) + " bytes, " + what);
         if (r.has_line("Program OK / 下载 OK")) {
             ++out.ok;
-            const int bs = family == 0 ? 128 : 512;
-            const std::int64_t E = download::programmed_end(size - 1, bs);
-            const auto& buffer = r.w.images.AP_buffer.bytes;
-            ASSERT_TRUE(std::equal(buffer.begin(), buffer.begin() + E + 1, r.chip.flash.begin()));
+            // The file, then the buffer's zero fill up to the end of the last block.
+            Bytes expected = image;
+            expected.resize(static_cast<std::size_t>(E + 1), 0x00);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), r.chip.flash.begin()));
         } else if (harness_stop) {
             ++out.stopped;
         } else {

@@ -179,6 +179,31 @@ TEST_F(Demo, the_user_command_goes_out_at_the_application_settings_first) {
     EXPECT_TRUE(flash_holds_image());
 }
 
+TEST_F(Demo, a_failed_serial_number_prepare_ends_without_the_stop_line) {
+    using platform::CheckBox;
+    using platform::TextBox;
+    // A good set, then an edit that its check refuses (5 HEX bytes): the prepare at the chip's start
+    // fails with its own message; nobody pressed Stop.
+    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0100");
+    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("2");
+    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("7");
+    r.ctl<platform::OptionButton>("optAuto_Increase", 0).set_Value(true);
+    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
+    ASSERT_TRUE(r.w.images.AP_auto_increase.valid);
+    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("5");
+    ASSERT_FALSE(r.w.images.AP_auto_increase.valid);
+    r.dialogs.shown.clear();
+    const int beeps = r.beeper.count;
+    r.press("com_Demo_DownLoad");
+    ASSERT_FALSE(r.dialogs.shown.empty());
+    EXPECT_EQ(r.dialogs.shown.back().text, "选择 16进制时，字节数必须小于或等于 4。");
+    EXPECT_FALSE(r.has_line("Operation is stop. / 操作被停止."));
+    EXPECT_EQ(r.beeper.count, beeps);
+    EXPECT_TRUE(r.line.written().empty());
+    EXPECT_EQ(r.state(), 0);
+    EXPECT_EQ(r.w.download.port_depth(), 0);
+}
+
 TEST_F(Demo, only_the_program_images_serial_number_is_prepared_and_advanced) {
     using platform::CheckBox;
     using platform::TextBox;

@@ -162,7 +162,10 @@ TEST(Pty_Download, repeat_programs_two_chips_in_a_row) {
     r.runner->stop();
     EXPECT_EQ(r.chip.erases, 2);
     EXPECT_EQ(r.ctl<TextBox>("txtWrite_OK_Count").Text(), "2");
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), r.chip.flash.begin()) || r.chip.chips == 3);
+    // Each chip held the whole file when its session ended.
+    ASSERT_EQ(r.chip.flash_at_session_end.size(), 2u);
+    for (const auto& flash : r.chip.flash_at_session_end)
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
     EXPECT_EQ(r.w->shell.UI_state(), 0);
 }
 

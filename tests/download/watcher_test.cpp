@@ -71,6 +71,20 @@ TEST_F(Watcher, a_missing_file_skips_the_tick_unchanged) {
     EXPECT_EQ(r.chip.erases, 0);
 }
 
+TEST_F(Watcher, an_emptied_file_is_skipped_and_the_full_file_is_taken) {
+    // Rewritten in place: first truncated to 0 bytes, the whole file a few seconds later.
+    std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+    fs::last_write_time(path, base + std::chrono::seconds(10));
+    r.loop.advance(3000);
+    EXPECT_EQ(r.chip.erases, 0);
+    EXPECT_TRUE(r.w.images.AP_file_loaded);
+    const Bytes whole = pattern(900, 5);
+    rewrite(whole, 13);
+    r.loop.advance(2000);
+    EXPECT_EQ(r.chip.erases, 1);
+    EXPECT_TRUE(flash_holds(whole));
+}
+
 TEST_F(Watcher, both_boxes_send_the_user_command) {
     r.ctl<CheckBox>("cekReloadFileWhileFileChange1").set_Value(1);
     rewrite(pattern(700, 2), 10);

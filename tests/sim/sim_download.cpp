@@ -34,6 +34,13 @@ bool Download_Chip::on_command(const Host_Frame& f) {
             if (p.size() != n + 6) return true;
             ++program_frames;
             program_addresses.push_back(static_cast<std::int32_t>(a));
+            if (silent_from_program_frame && program_frames >= *silent_from_program_frame) {
+                faults.silent = true;
+                return true;
+            }
+            Bytes data(p.begin() + 6, p.end());
+            if (auto it = changed_in_transit.find(program_frames); it != changed_in_transit.end() && n > 0)
+                data[static_cast<std::size_t>(it->second) % n] ^= 0x5A;
             if (f.command == 0x30) {
                 ++retried_blocks;
                 const std::int64_t bs = model.family == 0 ? 128 : 512;
@@ -44,9 +51,9 @@ bool Download_Chip::on_command(const Host_Frame& f) {
             }
             unsigned sum = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                sum += p[6 + i];
+                sum += data[i];
                 if (a + static_cast<std::int64_t>(i) < static_cast<std::int64_t>(flash.size()))
-                    flash[static_cast<std::size_t>(a) + i] &= p[6 + i];
+                    flash[static_cast<std::size_t>(a) + i] &= data[i];
             }
             if (short_program_reply)
                 reply(0x80, {}, program_ms);
@@ -69,6 +76,7 @@ bool Download_Chip::on_command(const Host_Frame& f) {
             return true;
         case 0x52: {
             ++sessions_ended;
+            flash_at_session_end.push_back(flash);
             running_application = true;
             // The application runs: the boot loader no longer listens.
             faults.silent = true;

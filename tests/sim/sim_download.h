@@ -11,9 +11,14 @@
 //      handshake report them; answered with status 80 (81 a given number of times first).
 //   82 (with its FE prefix) leave the session: answered with 80.
 //   52 run the application: the chip stops listening until its next power cycle.
+// Faults of the program frames, counted from 1 over the chip's life: a data byte changed in transit
+// together with the check byte (so the chip takes the frame, programs the changed byte and echoes
+// the sum of what it received), and silence from a given frame on.
 // A power cycle can be scripted after the application starts (a new chip in repeat mode).
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "sim/sim_boot_loader.h"
 
@@ -44,12 +49,19 @@ public:
     bool fresh_chip = true;
     int chips = 1;
 
+    // Program frame k -> the offset of its data byte that arrives changed (taken modulo the count).
+    std::map<int, int> changed_in_transit;
+    // From this program frame on the chip answers nothing (the frame itself included).
+    std::optional<int> silent_from_program_frame;
+
     int erases = 0;
     int program_frames = 0;
     int retried_blocks = 0;  // frames with command 30
     int option_writes = 0;
     int sessions_ended = 0;  // 52 frames
     std::vector<std::int32_t> program_addresses;
+    // The flash as each chip's session ended (52), chip after chip.
+    std::vector<Bytes> flash_at_session_end;
 
 private:
     void store_options(const Bytes& payload);
