@@ -371,22 +371,21 @@ void Form::keep_title_bar_on_screen() {
     // Enough of the bar to take it with the mouse.
     const int grip_px = 100;
     const QRect bar(twips_to_px(Left()), twips_to_px(Top()), std::max(1, twips_to_px(Width())), title_px);
-    const QRect* nearest = nullptr;
-    long best = 0;
-    QList<QRect> areas;
-    for (QScreen* s : screens) areas.push_back(s->availableGeometry());
-    for (const QRect& a : areas) {
+    QRect nearest;
+    long best = -1;
+    for (QScreen* s : screens) {
+        const QRect a = s->availableGeometry();
         const QRect seen = a.intersected(bar);
         if (seen.height() == title_px && seen.width() >= std::min(grip_px, bar.width())) return;
         const long dx = std::max({0, a.left() - bar.right(), bar.left() - a.right()});
         const long dy = std::max({0, a.top() - bar.bottom(), bar.top() - a.bottom()});
-        if (!nearest || dx * dx + dy * dy < best) {
-            nearest = &a;
+        if (best < 0 || dx * dx + dy * dy < best) {
+            nearest = a;
             best = dx * dx + dy * dy;
         }
     }
     // Into the nearest screen's free area, whole when it fits, else with its top left corner there.
-    const QRect& a = *nearest;
+    const QRect& a = nearest;
     const int w = bar.width(), h = std::max(title_px, twips_to_px(Height()));
     const int x = std::clamp(bar.left(), a.left(), std::max(a.left(), a.right() + 1 - w));
     const int y = std::clamp(bar.top(), a.top(), std::max(a.top(), a.bottom() + 1 - h));
