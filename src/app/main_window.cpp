@@ -98,7 +98,8 @@ void Main_Window::wire() {
     download.comLockOptions_Click = [this] { production.comLockOptions_Click(); };
     images.get_auto_increase_settings = [this] { production.get_auto_increase_settings(); };
     images.open_project_file = [this](const std::string& name) { production.open_project_file(name); };
-    images.program_file_chosen = [this] { production.program_file_opened(); };
+    images.program_file_chosen = [this] { production.program_file_chosen(); };
+    images.program_file_loaded = [this](bool took) { production.program_file_load_done(took); };
     download.prepare_auto_increase = [this](bool program_only) {
         return production.prepare_auto_increase(program_only);
     };

@@ -103,8 +103,8 @@ constexpr Old_Key table_A[26] = {
     {"buffer_check_sum", "buffer_check_sum"},
 };
 
-// Rows 14 and 15 map Option1(1) before Option1(0): old files of these families stored the pair
-// that way round.
+// Rows 14 and 15 take Option1(1) before Option1(0), as the old format's table for these families
+// lists them (table A has the same turn for Option2).
 constexpr Old_Key table_B[26] = {
     {"VER", ""},
     {"MCU_Type", "MCU type"},
@@ -288,6 +288,12 @@ std::vector<std::uint8_t> parse_user_code(std::string_view text) {
 }
 
 // ---- Project files
+
+std::span<const std::uint8_t> without_utf8_bom(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return bytes.subspan(3);
+    return bytes;
+}
 
 std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;

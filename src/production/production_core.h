@@ -61,6 +61,9 @@ struct Key_Entry {
     std::string value;
 };
 
+// The bytes after one leading UTF-8 byte order mark (EF BB BF), as some editors save text.
+std::span<const std::uint8_t> without_utf8_bom(std::span<const std::uint8_t> bytes);
+
 // The lines of a text; a trailing CR is removed from each, and a last line end makes no empty line.
 std::vector<std::string> split_lines(std::string_view text);
 
@@ -103,8 +106,8 @@ struct Old_Key {
 };
 std::span<const Old_Key> old_key_table_A();
 std::span<const Old_Key> old_key_table_B();
-// The old format's key list for a table: each row's value is that of the first line whose key
-// equals the row's old key (rows match the first such line; later ones are ignored).
+// The old format's key list for a table: each line gives its value to the first row whose old key
+// equals the line's key; a later line with the same key overwrites it.
 std::vector<Key_Entry> read_old_key_list(const std::vector<std::string>& lines,
                                          std::span<const Old_Key> table);
 

@@ -1,6 +1,9 @@
 #include "production/production_tools.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "options/option_table.h"
 #include "platform/encoding.h"
@@ -20,6 +23,44 @@ std::string upper(std::string s) {
     for (auto& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
+}
+
+// A number of a file or a table as an int: nothing when it is no whole number within int's range.
+std::optional<int> whole_int(double v) {
+    v = std::nearbyint(v);
+    if (!(v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+// The prescaler's list index from a project: a whole number that names an item; anything else
+// (missing, empty, no number, -1, past the list) names none.
+std::optional<int> list_item(std::string_view text, int count) {
+    const std::string t = trim_blanks(text);
+    if (t.empty() || t.size() > 9) return std::nullopt;
+    int v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v >= count) return std::nullopt;
+    return v;
+}
+
+// The control array index of a table row; -1 for a control that is no array member.
+int row_index(const std::string& cell) {
+    if (cell.empty()) return -1;
+    return whole_int(leading_value(cell)).value_or(-1);
+}
+
+// The initial folder and name of a project dialog from the last project's path: a full path opens
+// its own folder with its name chosen, a bare name (or a folder that is gone) the project folder.
+void dialog_start(File_Dialog& d, const std::string& last, const std::string& project_folder) {
+    const std::string t = trim_blanks(last);
+    d.initial_dir = project_folder;
+    d.file_name = t;
+    if (t.find('/') == std::string::npos && t.find('\\') == std::string::npos) return;
+    d.file_name = files::file_name_of(t);
+    if (files::folder_exists(files::folder_of(t))) d.initial_dir = files::folder_of(t);
 }
 
 template <class T>
@@ -125,17 +166,20 @@ bool Production_Tools::write_auto_increase_value(image::Auto_Increase_Record& re
     return true;
 }
 
-void Production_Tools::advance_auto_increase(image::Auto_Increase_Record& record) {
-    if (!record.valid) return;
-    Panel& p = panel_of(record);
+std::string Production_Tools::advanced_text(const Panel& p) const {
     int system = -1;
     for (int i = 0; i < 3; ++i)
         if (p.opts[static_cast<std::size_t>(i)]->Value()) {
             system = i;
             break;
         }
-    TextBox& next = *p.boxes[2];
-    next.set_Text(advance_auto_increase_text(next.Text(), p.boxes[3]->Text(), system, record.byte_count));
+    return advance_auto_increase_text(p.boxes[2]->Text(), p.boxes[3]->Text(), system, p.record.byte_count);
+}
+
+void Production_Tools::advance_auto_increase(image::Auto_Increase_Record& record) {
+    if (!record.valid) return;
+    Panel& p = panel_of(record);
+    p.boxes[2]->set_Text(advanced_text(p));
     get_auto_increase_settings();
 }
 
@@ -153,7 +197,8 @@ void Production_Tools::enable_panel(Panel& p, bool on) {
 
 bool Production_Tools::prepare(Panel& p) {
     if (p.check.Value() == 0) {
-        enable_panel(p, true);
+        // Busy or locked, the state keeps the panel disabled.
+        if (shell_.UI_state() == 0) enable_panel(p, &p == &program_ || catalogue_.has_data_file_area());
         p.record.valid = false;
         return true;
     }
@@ -162,13 +207,14 @@ bool Production_Tools::prepare(Panel& p) {
     p.record.valid = false;
     if (check_auto_increase_address(p.record)) return false;
     save_auto_increase_settings();
-    bool written = true;
-    if (p.record.valid) {
-        written = write_auto_increase_value(p.record);
-        images_.update_buffer_view_range(p.image, p.record);
-        show_auto_increase_address(p.record);
+    if (!write_auto_increase_value(p.record)) {
+        // The image does not hold the number: the next download prepares the set again and refuses.
+        p.record.valid = false;
+        return false;
     }
-    return written;
+    images_.update_buffer_view_range(p.image, p.record);
+    show_auto_increase_address(p.record);
+    return true;
 }
 
 void Production_Tools::cheAuto_Increase_Click() {
@@ -195,30 +241,59 @@ void Production_Tools::optData_Auto_Increase_Click(int) {
     data_.record.valid = false;
 }
 
+bool Production_Tools::advance_due(const Panel& p, bool program_only) const {
+    if (program_only && &p != &program_) return false;
+    const auto& r = p.record;
+    return program_only ? p.check.Value() != 0 && r.valid : leading_value(r.next_value) != 0 && r.valid;
+}
+
+void Production_Tools::serial_store_failure() {
+    shell_.append_message(
+        "Serial number cannot be saved: no chip gets a serial number until the settings can be saved. / "
+        "自动增量的下一个值无法保存: 设置能保存之前, 不再给芯片编号。");
+    shell_.scroll_messages_to_end();
+}
+
 bool Production_Tools::prepare_auto_increase(bool program_only) {
     bool ok = true;
     if (!program_.record.valid) ok = prepare(program_) && ok;
     if (!program_only && !data_.record.valid) ok = prepare(data_) && ok;
-    return ok;
+    if (!ok) return false;
+    // The chip's number counts as given from here on: the store holds the one after it before the
+    // chip is programmed, so that neither a store that fails after the chip nor a program that ends
+    // meanwhile lets the number go to another chip. The panel keeps the chip's number.
+    std::string next[2];
+    const std::string* reserved[2] = {nullptr, nullptr};
+    for (Panel* p : {&program_, &data_}) {
+        if (!advance_due(*p, program_only)) continue;
+        const int i = p == &program_ ? 0 : 1;
+        next[i] = advanced_text(*p);
+        reserved[i] = &next[i];
+    }
+    if (!reserved[0] && !reserved[1]) return true;
+    if (!store_panels(reserved[0], reserved[1])) {
+        serial_store_failure();
+        return false;
+    }
+    return true;
 }
 
 bool Production_Tools::advance_after_success(bool program_only) {
     bool ok = true;
+    bool stored = true;
     for (Panel* p : {&program_, &data_}) {
-        if (program_only && p != &program_) continue;
         auto& r = p->record;
-        const bool due =
-            program_only ? p->check.Value() != 0 && r.valid : leading_value(r.next_value) != 0 && r.valid;
-        if (!due) continue;
+        if (!advance_due(*p, program_only)) continue;
         advance_auto_increase(r);
         const bool written = write_auto_increase_value(r);
         images_.vscFile_Change(p->view);
-        save_auto_increase_settings();
+        stored = save_auto_increase_settings() && stored;
         // The image still holds the number just used: the set must be prepared again.
         r.valid = written;
         ok = ok && written;
     }
-    return ok;
+    if (!stored) serial_store_failure();
+    return ok && stored;
 }
 
 // ---- Settings
@@ -232,15 +307,27 @@ void Production_Tools::load_panel(Panel& p) {
     p.opts[static_cast<std::size_t>(choice)]->set_Value(true);
 }
 
-void Production_Tools::save_panel(Panel& p) {
+bool Production_Tools::save_panel(Panel& p, const std::string* next_value) {
     static const char* const keys[] = {"address", "Length", "next_value", "Increase"};
-    for (std::size_t i = 0; i < 4; ++i)
-        sys_.store.save(shell::app_title, p.section, keys[i], p.boxes[i]->Text());
+    bool ok = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& value = i == 2 && next_value ? *next_value : p.boxes[i]->Text();
+        ok = sys_.store.save(shell::app_title, p.section, keys[i], value) && ok;
+    }
     for (int i = 0; i < 3; ++i)
         if (p.opts[static_cast<std::size_t>(i)]->Value()) {
-            sys_.store.save(shell::app_title, p.section, "numeral_system", std::to_string(i));
+            ok = sys_.store.save(shell::app_title, p.section, "numeral_system", std::to_string(i)) && ok;
             break;
         }
+    return ok;
+}
+
+bool Production_Tools::store_panels(const std::string* program_next, const std::string* data_next) {
+    // Both sections in one write of the store, whose end tells whether they reached it.
+    sys_.store.begin_batch();
+    bool ok = save_panel(program_, program_next);
+    ok = save_panel(data_, data_next) && ok;
+    return sys_.store.end_batch() && ok;
 }
 
 void Production_Tools::load_auto_increase_settings() {
@@ -248,9 +335,8 @@ void Production_Tools::load_auto_increase_settings() {
     load_panel(data_);
 }
 
-void Production_Tools::save_auto_increase_settings() {
-    save_panel(program_);
-    save_panel(data_);
+bool Production_Tools::save_auto_increase_settings() {
+    return store_panels(nullptr, nullptr);
 }
 
 namespace {
@@ -287,7 +373,9 @@ void Production_Tools::save_DEMO_COM_settings() {
 std::string Production_Tools::project_folder(bool create) {
     const std::string beside = executable_folder + "/VRK_Project";
     if (files::folder_exists(beside) && files::folder_writable(beside)) return beside;
-    if (!files::folder_exists(beside) && files::folder_writable(executable_folder)) {
+    // A file of that name beside the program is no folder to save into.
+    if (!files::folder_exists(beside) && !files::exists(beside) &&
+        files::folder_writable(executable_folder)) {
         if (!create || files::make_folder(beside)) return beside;
     }
     // Installed programs usually lie in a folder the user cannot write.
@@ -304,10 +392,7 @@ std::string Production_Tools::get_project_key_value(const std::string& key) cons
     for (int r = 0; r <= 21; ++r) {
         const auto& row = page[static_cast<std::size_t>(r)];
         if (row[options::col_key] != key || row[options::col_control].empty()) continue;
-        int index = -1;
-        if (!row[options::col_index].empty())
-            index = static_cast<int>(leading_value(row[options::col_index]));
-        Control* c = form_.find(row[options::col_control], index);
+        Control* c = form_.find(row[options::col_control], row_index(row[options::col_index]));
         if (!c) continue;
         const std::string property = upper(row[options::col_property]);
         if (property == "TEXT" || property == "CAPTION") {
@@ -329,8 +414,7 @@ void Production_Tools::comSaveBatchFile_Click() {
     d.title = "保存工程文件 *.VRK";
     d.filter = project_filter;
     d.filter_index = 1;
-    d.initial_dir = project_folder(true);
-    d.file_name = form_.get<TextBox>("texBatchFileName").Text();
+    dialog_start(d, form_.get<TextBox>("texBatchFileName").Text(), project_folder(true));
     d.ask_before_overwrite = true;
     const auto chosen = sys_.dialogs.save_file(d);
     if (!chosen || chosen->empty()) return;
@@ -369,8 +453,7 @@ void Production_Tools::comOpenBatchFile_Click() {
     d.title = "打开工程文件 *.VRK";
     d.filter = project_filter;
     d.filter_index = 1;
-    d.initial_dir = project_folder(false);
-    d.file_name = form_.get<TextBox>("texBatchFileName").Text();
+    dialog_start(d, form_.get<TextBox>("texBatchFileName").Text(), project_folder(false));
     d.file_must_exist = true;
     const auto chosen = sys_.dialogs.open_file(d);
     if (!chosen || chosen->empty()) return;
@@ -380,7 +463,11 @@ void Production_Tools::comOpenBatchFile_Click() {
 bool Production_Tools::set_property(Control& c, const std::string& property, const std::string& value) {
     if (property == "Value") {
         const double v = value == "True" ? 1 : value == "False" ? 0 : leading_value(value);
-        if (auto* cb = dynamic_cast<CheckBox*>(&c)) return cb->set_Value(static_cast<int>(std::nearbyint(v)));
+        if (auto* cb = dynamic_cast<CheckBox*>(&c)) {
+            // A number past int's range is no value a check box takes.
+            const auto n = whole_int(v);
+            return n && cb->set_Value(*n);
+        }
         if (auto* ob = dynamic_cast<OptionButton*>(&c)) {
             ob->set_Value(v != 0);
             return true;
@@ -397,10 +484,7 @@ bool Production_Tools::set_property(Control& c, const std::string& property, con
 void Production_Tools::apply_project_key(const Key_Entry& e) {
     auto control_of = [this](const shell::Option_Row& row) -> Control* {
         if (row[options::col_control].empty()) return nullptr;
-        int index = -1;
-        if (!row[options::col_index].empty())
-            index = static_cast<int>(leading_value(row[options::col_index]));
-        return form_.find(row[options::col_control], index);
+        return form_.find(row[options::col_control], row_index(row[options::col_index]));
     };
     const auto& keys = options_.option_table[options::project_key_page];
     for (int r = 0; r <= 20; ++r) {
@@ -418,8 +502,9 @@ void Production_Tools::apply_project_key(const Key_Entry& e) {
         Control* c = control_of(row);
         if (!c) break;
         if (e.key == "WDT_Prescalar") {
+            // A value that names no item (an old file without one, empty, -1) keeps the layout's.
             if (auto* list = dynamic_cast<ComboBox*>(c))
-                list->set_ListIndex(static_cast<int>(std::nearbyint(leading_value(e.value))));
+                if (const auto i = list_item(e.value, list->ListCount())) list->set_ListIndex(*i);
         } else {
             set_property(*c, row[options::col_property], e.value);
         }
@@ -463,7 +548,7 @@ void Production_Tools::open_project_file(const std::string& name) {
         message("Can not open the file./无法打开文件: " + path + crlf + file.error);
         return;
     }
-    const std::vector<std::string> lines = split_lines(ansi_to_utf8(file.bytes));
+    const std::vector<std::string> lines = split_lines(ansi_to_utf8(without_utf8_bom(file.bytes)));
 
     std::vector<Key_Entry> entries = read_key_section(lines);
     const Format format = project_format(entries);
@@ -512,7 +597,22 @@ void Production_Tools::open_project_file(const std::string& name) {
     };
     std::size_t next = end ? *end + 1 : lines.size();
     auto& AP = images_.AP_buffer;
-    const Decoded_Line program = decode_hex_line(line_at(next), AP.bytes, [this] { yield_once(); });
+    // Each hex line is decoded into a buffer of its own and copied into the image once complete: a
+    // handler that runs in the decode's yields may replace or load the image, and must neither
+    // leave the decode writing into freed memory nor end up half file, half project.
+    auto decode = [this](std::string_view line, const image::File_Buffer& into,
+                         std::vector<std::uint8_t>& out) {
+        out.assign(into.bytes.size(), 0);
+        return decode_hex_line(line, out, [this] { yield_once(); });
+    };
+    auto take = [](const std::vector<std::uint8_t>& decoded, image::File_Buffer& into) {
+        // Copied into the image's own storage: a download that holds it must not see it freed.
+        const std::size_t n = std::min(decoded.size(), into.bytes.size());
+        std::copy_n(decoded.begin(), n, into.bytes.begin());
+        std::fill(into.bytes.begin() + static_cast<std::ptrdiff_t>(n), into.bytes.end(), std::uint8_t{0});
+    };
+    std::vector<std::uint8_t> decoded;
+    const Decoded_Line program = decode(line_at(next), AP, decoded);
     double expected = 0;
     for (const auto& e : entries)
         if (e.key == "buffer_check_sum") {
@@ -532,6 +632,7 @@ void Production_Tools::open_project_file(const std::string& name) {
         message("应用程序代码校验和错。");
         return;
     }
+    take(decoded, AP);
     AP.used_start = 0;
     AP.used_end = static_cast<std::int32_t>(program.count - 1);
     AP.load_end = AP.used_end;
@@ -544,15 +645,21 @@ void Production_Tools::open_project_file(const std::string& name) {
     project_image_ = true;
 
     ++next;
-    if (next < lines.size()) {
+    if (next < lines.size() && !catalogue_.has_data_file_area()) {
+        // The chip has no data area to take it: merged above the program, it would be lost.
+        const std::string& model = catalogue_.selected_MCU.name;
+        message(model + " has no data area: the project's data file is not loaded." + crlf + model +
+                " 没有数据区, 工程文件中的数据文件未调入。");
+    } else if (next < lines.size()) {
         const double expected_data = leading_value(split_key_line(line_at(next + 1)).value);
         auto& D = images_.data_buffer;
-        const Decoded_Line data = decode_hex_line(line_at(next + 2), D.bytes, [this] { yield_once(); });
+        const Decoded_Line data = decode(line_at(next + 2), D, decoded);
         if (!fits(data, D) || static_cast<double>(data.sum) != expected_data) {
             invalidate_sets();
             message("数据文件校验和错。");
             return;
         }
+        take(decoded, D);
         D.used_start = 0;
         D.used_end = static_cast<std::int32_t>(data.count - 1);
         D.load_end = D.used_end;

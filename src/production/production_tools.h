@@ -30,7 +30,16 @@ public:
     // The program image is the one a project file brought, until a program file is opened again:
     // the reload before a download and the file watcher must leave it alone.
     bool project_image_in_use() const { return project_image_; }
-    void program_file_opened() { project_image_ = false; }
+    // A program file chosen in its dialog may load over the project's image; only a load that took
+    // gives the image up, a refused or failed one leaves the project's image protected.
+    void program_file_chosen() {
+        held_before_load_ = held_before_load_ || project_image_;
+        project_image_ = false;
+    }
+    void program_file_load_done(bool took) {
+        if (!took && held_before_load_) project_image_ = true;
+        held_before_load_ = false;
+    }
 
     // Folders: the project folder lies beside the executable; where that cannot be written, in the
     // user's data folder. Tests point both at a temporary folder.
@@ -57,17 +66,20 @@ public:
     void optAuto_Increase_Click(int Index);
     void optData_Auto_Increase_Click(int Index);
     // Before a chip: each set whose valid flag is clear is prepared (its check box handler);
-    // program_only for ISP DEMO, which programs no data image. False when a ticked set's check or
-    // write failed: the chip must not start.
+    // program_only for ISP DEMO, which programs no data image. Then the number that follows the
+    // chip's is stored, so that a program that ends while the chip is programmed never offers the
+    // chip's number again. False when a ticked set's check or write failed, or when that store
+    // failed: the chip must not start.
     bool prepare_auto_increase(bool program_only = false);
     // After a good chip: advance, write, redraw, save, valid. program_only: the ISP DEMO driver's
-    // rule (program set, ticked). False when a write failed: that set is invalid and the run must
-    // end after this chip.
+    // rule (program set, ticked). False when a write or the store failed: the run must end after
+    // this chip.
     bool advance_after_success(bool program_only);
 
     // ---- Settings
     void load_auto_increase_settings();
-    void save_auto_increase_settings();
+    // False when the store could not be written.
+    bool save_auto_increase_settings();
     void load_user_code_COM_settings();
     void save_user_code_COM_settings();
     void load_DEMO_COM_settings();
@@ -104,8 +116,12 @@ private:
     Panel& panel_of(const image::Auto_Increase_Record& record);
     bool prepare(Panel& p);
     void enable_panel(Panel& p, bool on);
+    bool advance_due(const Panel& p, bool program_only) const;
+    std::string advanced_text(const Panel& p) const;
     void load_panel(Panel& p);
-    void save_panel(Panel& p);
+    bool save_panel(Panel& p, const std::string* next_value = nullptr);
+    bool store_panels(const std::string* program_next, const std::string* data_next);
+    void serial_store_failure();
     std::string get(const char* section, const char* key, const char* def) const;
     void message(const std::string& text, const std::string& title = shell::app_title,
                  platform::Icon icon = platform::Icon::none);
@@ -127,6 +143,7 @@ private:
     Panel program_;
     Panel data_;
     bool project_image_ = false;
+    bool held_before_load_ = false;
     bool opening_ = false;
 };
 

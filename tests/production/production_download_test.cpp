@@ -10,6 +10,7 @@
 #include "download/chip_rig.h"
 #include "sim/pty_window_rig.h"
 #include "sim/sim_chip_lines.h"
+#include "sim/sim_isp_demo.h"
 
 using namespace download_test;
 using platform::CheckBox;
@@ -29,6 +30,21 @@ void serial_panel(Chip_Rig& r, const char* count, const char* next) {
 
 std::string project_path(Chip_Rig& r, const char* name) {
     return (r.dir / name).string();
+}
+
+// The serial-number page brought to the front and the program set's box ticked as a user does.
+void tick_serial_number(Chip_Rig& r) {
+    auto& tabs = r.ctl<platform::TabStrip>("TabStrip1");
+    for (int i = 1; i <= tabs.tab_count(); ++i)
+        if (tabs.tab_caption(i) == "自动增量") tabs.user_click_tab(i);
+    r.ctl("cheAuto_Increase").user_click();
+    ASSERT_EQ(r.ctl<CheckBox>("cheAuto_Increase").Value(), 1);
+}
+
+std::vector<std::string> boxes_shown(Chip_Rig& r) {
+    std::vector<std::string> v;
+    for (const auto& m : r.dialogs.shown) v.push_back(m.text);
+    return v;
 }
 
 TEST(Production_Download, a_project_downloads_its_own_image_and_set_up) {
@@ -83,7 +99,9 @@ TEST(Production_Download, a_project_writes_its_restored_options_into_the_chip) {
 // Runs a repeat download and records the serial field of every chip when its session ends.
 std::vector<Bytes> repeat_run(Chip_Rig& r, int chips) {
     std::vector<Bytes> fields;
+    bool over = false;
     std::function<void()> poll = [&] {
+        if (over) return;
         if (r.chip.sessions_ended > static_cast<int>(fields.size()))
             fields.push_back(Bytes(r.chip.flash.begin() + 0x0FFE, r.chip.flash.begin() + 0x1000));
         if (static_cast<int>(fields.size()) >= chips) {
@@ -94,6 +112,9 @@ std::vector<Bytes> repeat_run(Chip_Rig& r, int chips) {
     };
     r.at(r.loop.now_ms() + 5, poll);
     r.press("comDownload", 1);
+    // A poll still waiting must not outlive this function.
+    over = true;
+    r.loop.advance(10);
     // a run that ended by itself right after its last chip
     if (r.chip.sessions_ended > static_cast<int>(fields.size()))
         fields.push_back(Bytes(r.chip.flash.begin() + 0x0FFE, r.chip.flash.begin() + 0x1000));
@@ -150,6 +171,171 @@ TEST(Production_Download, a_ticked_data_set_that_fails_its_check_keeps_the_chip_
     EXPECT_EQ(r.dialogs.shown[0].text, "自动增量低位地址太小或字节数太长");
     EXPECT_TRUE(r.line.written().empty());
     EXPECT_EQ(r.state(), 0);
+}
+
+TEST(Production_Download, a_set_whose_write_failed_at_the_tick_keeps_the_chip_from_starting) {
+    // HEX with five bytes passes the address check but cannot be written: the set is not prepared.
+    Chip_Rig r("bad_tick", 0);
+    r.open_program(r.write_hex("a.hex", 0, pattern(600, 1)));
+    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0100");
+    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("5");
+    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("7");
+    r.ctl<OptionButton>("optAuto_Increase", 0).set_Value(true);
+    r.dialogs.shown.clear();
+    tick_serial_number(r);
+    const std::string too_long = "选择 16进制时，字节数必须小于或等于 4。";
+    EXPECT_EQ(boxes_shown(r), std::vector<std::string>{too_long});
+    EXPECT_EQ(r.dialogs.shown[0].title, "设置程序文件自动增量");
+    r.dialogs.shown.clear();
+    r.download();
+    // the download prepares the set again, says why and leaves the chip alone
+    EXPECT_EQ(boxes_shown(r), std::vector<std::string>{too_long});
+    EXPECT_TRUE(r.line.written().empty());
+    EXPECT_FALSE(r.has_line("Program OK / 下载 OK"));
+    EXPECT_EQ(r.ctl<TextBox>("texAuto_Increase", 2).Text(), "7");
+    EXPECT_EQ(r.state(), 0);
+
+    // mended: four bytes, and the chip gets 7
+    r.ctl("cheAuto_Increase").user_click();
+    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("4");
+    r.dialogs.shown.clear();
+    tick_serial_number(r);
+    r.download();
+    EXPECT_TRUE(r.dialogs.shown.empty());
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    EXPECT_TRUE(r.flash_holds(0xFD, Bytes{0x00, 0x00, 0x00, 0x07}));
+    EXPECT_EQ(r.ctl<TextBox>("texAuto_Increase", 2).Text(), "00000000008");
+}
+
+// A two-byte serial field read as a number.
+int field_number(const Bytes& f) {
+    return f[0] * 256 + f[1];
+}
+
+TEST(Production_Download, a_store_that_cannot_be_written_gives_no_number_twice) {
+    sim::Temp_Store kept;
+    Chip_Rig r("store_fails", 0);
+    r.chip.power_cycle_after_ms = 500;
+    r.open_program(r.write_hex("a.hex", 0, pattern(600, 1)));
+    serial_panel(r, "2", "5000");
+    const std::string failure =
+        "Serial number cannot be saved: no chip gets a serial number until the settings can be saved. / "
+        "自动增量的下一个值无法保存: 设置能保存之前, 不再给芯片编号。";
+    auto stored = [&] { return r.store.get(shell::app_title, "Auto_Increase", "next_value", ""); };
+
+    // The store fails while the second chip is programmed: that chip keeps 5001, the failure is told
+    // at once and the repeat ends there.
+    int frames_of_first = -1;
+    std::function<void()> fail_when_programming = [&] {
+        if (r.chip.sessions_ended == 1 && frames_of_first < 0) frames_of_first = r.chip.program_frames;
+        if (frames_of_first >= 0 && r.chip.program_frames > frames_of_first)
+            r.store.fail_writes = true;
+        else
+            r.at(r.loop.now_ms() + 5, fail_when_programming);
+    };
+    r.at(r.loop.now_ms() + 5, fail_when_programming);
+    const auto fields = repeat_run(r, 3);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(field_number(fields[0]), 5000);
+    EXPECT_EQ(field_number(fields[1]), 5001);
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK"));
+    EXPECT_TRUE(r.has_line(failure)) << r.messages();
+    EXPECT_EQ(r.state(), 0);
+    // the number after it was stored before the chip started
+    EXPECT_EQ(stored(), "005002");
+
+    // no chip gets a number while the store fails, single or repeated
+    for (int index : {0, 1}) {
+        SCOPED_TRACE(index);
+        r.line.clear_written();
+        r.press("comDownload", index);
+        EXPECT_TRUE(r.has_line(failure)) << r.messages();
+        EXPECT_TRUE(r.line.written().empty());
+        EXPECT_EQ(r.chip.sessions_ended, 2);
+        EXPECT_EQ(r.state(), 0);
+    }
+
+    // a restart with the store as it is offers 5002, not the 5001 the second chip has
+    {
+        sim::Window_Rig<> again(r.store);
+        again.w.load();
+        again.loop.advance(600);
+        EXPECT_EQ(again.ctl<TextBox>("texAuto_Increase", 2).Text(), "005002");
+    }
+
+    // once the store works the next chip gets 5002
+    r.store.fail_writes = false;
+    r.download();
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    EXPECT_TRUE(r.flash_holds(0x0FFE, Bytes{0x13, 0x8A}));
+    EXPECT_EQ(stored(), "005003");
+}
+
+TEST(Production_Download, a_locked_ISP_DEMO_run_keeps_an_unticked_set_disabled) {
+    download_test::Rig r{"demo_locked"};
+    sim::ISP_Demo_App app;
+    app.attach(r.line, r.loop);
+    r.pick("VRK36C58RD+");
+    r.open_program(r.write_hex("app.hex", 0, pattern(700, 3)));
+    r.ctl<platform::ComboBox>("cob_DEMO_DownLoad_Baud").set_Text("115200");
+    r.ctl<platform::ComboBox>("cob_DEMO_DownLoad_Parity").set_Text("Even");
+    app.download_settings = {115200, 'e', 8, platform::Stop_Bits::one};
+    r.press("comLockOptions");
+    ASSERT_EQ(r.state(), 2);
+    // the driver prepares the unticked set at the chip's start; look while the run is busy
+    int polls = 0;
+    bool enabled_while_busy = false;
+    std::function<void()> look = [&] {
+        if (r.state() == 3) {
+            ++polls;
+            for (int i = 0; i < 4; ++i) enabled_while_busy |= r.ctl("texAuto_Increase", i).Enabled();
+            for (int i = 0; i < 3; ++i) enabled_while_busy |= r.ctl("optAuto_Increase", i).Enabled();
+        }
+        r.at(r.loop.now_ms() + 5, look);
+    };
+    r.at(r.loop.now_ms() + 5, look);
+    r.press("com_Demo_DownLoad");
+    EXPECT_TRUE(r.has_line("Program OK / 下载 OK")) << r.messages();
+    EXPECT_GT(polls, 0);
+    EXPECT_FALSE(enabled_while_busy);
+    EXPECT_EQ(r.state(), 2);
+}
+
+// A handler that runs in the yields of a project's decode and takes the program image: the Soft-ICE
+// download (which replaces the image's storage) and a program file's open (which writes into it).
+TEST(Production_Download, a_handler_inside_the_project_decode_leaves_the_project_image_whole) {
+    for (const bool soft_ICE : {true, false}) {
+        SCOPED_TRACE(soft_ICE ? "Soft-ICE" : "program file");
+        Chip_Rig r(soft_ICE ? "decode_ice" : "decode_file", 0);
+        const Bytes image = pattern(4096, 5);
+        r.open_program(r.write_hex("a.hex", 0, image));
+        r.dialogs.files.push_back(project_path(r, "a.VRK"));
+        r.w.production.comSaveBatchFile_Click();
+        const auto file = r.write_hex("b.hex", 0, Bytes(4096, 0x11));
+        r.w.terminal.ROM_folder = r.dir.string();
+        std::ofstream(r.dir / "VRK2000.rom", std::ios::binary) << std::string(500, '\x22');
+        std::ofstream(r.dir / "VRK516_2003.ROM", std::ios::binary) << std::string(4096, '\x33');
+        bool ran = false;
+        r.at(r.loop.now_ms(), [&] {
+            ran = true;
+            if (soft_ICE) {
+                r.dialogs.answers.assign({platform::Answer::yes, platform::Answer::yes});
+                r.w.terminal.comDownSoft_ICE_Click();
+            } else {
+                r.open_program(file);
+            }
+        });
+        r.dialogs.shown.clear();
+        r.w.production.open_project_file(project_path(r, "a.VRK"));
+        ASSERT_TRUE(ran);
+        if (soft_ICE) EXPECT_TRUE(r.flash_holds(0x2000, Bytes(16, 0x22))) << r.messages();
+        const auto& AP = r.w.images.AP_buffer;
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), AP.bytes.begin()));
+        EXPECT_EQ(AP.used_end, 4095);
+        EXPECT_TRUE(r.w.images.AP_file_loaded);
+        EXPECT_TRUE(r.w.production.project_image_in_use());
+        EXPECT_EQ(r.state(), 2);
+    }
 }
 
 // A running application that listens at its own settings for the command and, a second after it,

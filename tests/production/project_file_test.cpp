@@ -97,7 +97,7 @@ TEST(Project_Save, golden_family_0_file_byte_for_byte) {
     // the next dialog starts with the last name; an all-zero image sums to " 0"
     r.open_program("z.bin", std::string(16, '\0'));
     r.save_project("z.VRK");
-    EXPECT_EQ(r.dialogs.file_dialogs.back().file_name, r.path("a.VRK"));
+    EXPECT_EQ(r.dialogs.file_dialogs.back().file_name, "a.VRK");
     const std::string z = r.read_file(r.path("z.VRK"));
     EXPECT_NE(z.find("\r\nbuffer_check_sum:  0\r\nEND\r\n"), std::string::npos);
 }
@@ -132,19 +132,52 @@ TEST(Project_Save, refusals_and_failures) {
 }
 
 TEST(Project_Save, project_folder_falls_back_to_the_user_data_folder) {
+    // A file named VRK_Project beside the executable: no folder can be made there, for root too.
     Rig r;
     std::filesystem::create_directories(r.path("bin"));
     r.w.production.executable_folder = r.path("bin");
-    std::filesystem::permissions(r.path("bin"),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool writable_anyway = ::access(r.path("bin").c_str(), W_OK) == 0;  // root writes anywhere
-    const std::string folder = r.w.production.project_folder(true);
-    if (writable_anyway)
-        EXPECT_EQ(folder, r.path("bin/VRK_Project"));
-    else
-        EXPECT_EQ(folder, r.path("user/VRK_Project"));
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-    std::filesystem::permissions(r.path("bin"), std::filesystem::perms::owner_all);
+    r.write_file("bin/VRK_Project", "not a folder");
+    EXPECT_EQ(r.w.production.project_folder(false), r.path("user/VRK_Project"));
+    EXPECT_EQ(r.w.production.project_folder(true), r.path("user/VRK_Project"));
+    EXPECT_TRUE(std::filesystem::is_directory(r.path("user/VRK_Project")));
+    EXPECT_EQ(r.read_file(r.path("bin/VRK_Project")), "not a folder");
+    // the dialogs start there, and a save goes there
+    r.open_program("p.bin", "\x01");
+    r.show_project_page();
+    r.dialogs.files.push_back(r.path("user/VRK_Project/a.VRK"));
+    r.ctl("comSaveBatchFile").user_click();
+    EXPECT_EQ(r.dialogs.file_dialogs.back().initial_dir, r.path("user/VRK_Project"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(r.path("user/VRK_Project/a.VRK")));
+}
+
+TEST(Project_Save, dialogs_start_in_the_folder_of_the_last_project) {
+    // The last project's path is split into folder and name: joined to the project folder it named
+    // no folder, and the dialog fell back to the working directory.
+    struct Case {
+        const char* what;
+        std::string last;
+        std::string dir, name;
+    };
+    Rig r;
+    std::filesystem::create_directories(r.path("lines/b"));
+    const Case cases[] = {
+        {"full path", r.path("lines/b/x.VRK"), r.path("lines/b"), "x.VRK"},
+        {"bare name", "x.VRK", r.path("VRK_Project"), "x.VRK"},
+        {"folder gone", r.path("gone/x.VRK"), r.path("VRK_Project"), "x.VRK"},
+        {"empty", "", r.path("VRK_Project"), ""},
+    };
+    r.open_program("p.bin", "\x01");
+    r.show_project_page();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* button : {"comSaveBatchFile", "comOpenBatchFile"}) {
+            r.ctl<TextBox>("texBatchFileName").set_Text(c.last);
+            r.ctl(button).user_click();  // cancelled
+            const auto& d = r.dialogs.file_dialogs.back();
+            EXPECT_EQ(d.initial_dir, c.dir) << button;
+            EXPECT_EQ(d.file_name, c.name) << button;
+        }
+    }
 }
 
 // A family-4 set-up with a data file, changed options and both serial-number panels.
@@ -322,6 +355,10 @@ TEST(Project_Open, versions_and_end_lines) {
         {"no number", current_file("VER: x\r\n", "END\r\n", "0102", 3), {older}, true},
         {"end in lower case", current_file("VER: 1.1\r\n", "end\r\n", "0102", 3), {}, true},
         {"bare LF", current_file("VER: 1.1\n", "END\n", "0102", 3), {}, true},
+        {"UTF-8 byte order mark",
+         "\xEF\xBB\xBF" + current_file("VER: 1.1\r\n", "END\r\n", "0102", 3),
+         {},
+         true},
         {"END with a blank",
          current_file("VER: 1.1\r\n", "END \r\n", "0102", 3),
          {"应用程序代码校验和错。"},
@@ -376,6 +413,90 @@ TEST(Project_Open, data_checksum_mismatch_keeps_the_program_and_the_lock) {
     EXPECT_FALSE(r.w.images.data_buffer.loaded);
     EXPECT_EQ(r.w.shell.UI_state(), 2);
     EXPECT_TRUE(r.w.production.project_loaded);
+}
+
+TEST(Project_Open, a_data_line_for_a_model_without_a_data_area_loads_nothing) {
+    // Such a chip has nowhere to take it: the merged image would put it above the program.
+    Rig r;
+    set_up_family_4(r);
+    r.save_project("a.VRK");
+    std::string text = r.read_file(r.path("a.VRK"));
+    text.replace(text.find("MCU_Type: VRK47C7316"), 20, "MCU_Type: VRK47C1061");
+    r.write_file("f3.VRK", text);
+    r.ctl("comUnlockOptions").user_click();
+    r.open_data("d2.bin", "\x11\x22");
+    r.dialogs.shown.clear();
+    r.open_project("f3.VRK");
+    EXPECT_EQ(r.boxes_shown(), std::vector<std::string>{
+                                   "VRK47C1061 has no data area: the project's data file is not loaded.\r\n"
+                                   "VRK47C1061 没有数据区, 工程文件中的数据文件未调入。"});
+    EXPECT_EQ(r.w.catalogue.selected_MCU.name, "VRK47C1061");
+    const auto& D = r.w.images.data_buffer;
+    EXPECT_FALSE(D.loaded);
+    EXPECT_EQ(D.bytes[0], 0);
+    EXPECT_EQ(D.bytes[1], 0);
+    EXPECT_TRUE(r.w.images.AP_file_loaded);
+    EXPECT_EQ(r.w.images.AP_buffer.bytes[0], 0x12);
+    EXPECT_EQ(r.w.shell.UI_state(), 2);
+    EXPECT_TRUE(r.w.production.project_loaded);
+}
+
+TEST(Project_Open, a_prescaler_that_names_no_item_keeps_the_layout_s_256) {
+    Rig r;
+    set_up_family_4(r);
+    r.save_project("a.VRK");
+    const std::string saved = r.read_file(r.path("a.VRK"));
+    const std::string line = "\r\nWDT_Prescalar: 3\r\n";
+    ASSERT_NE(saved.find(line), std::string::npos);
+    struct Case {
+        const char* what;
+        const char* value;  // nullptr: no such line
+        int index;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 7},
+        {"empty", "", 7},
+        {"no number", "x4", 7},
+        {"-1", "-1", 7},
+        {"past the list", "8", 7},
+        {"past int", "3000000000", 7},
+        {"twenty digits", "99999999999999999999", 7},
+        {"an item", "5", 5},
+        {"the first item", "0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = saved;
+        text.replace(text.find(line), line.size(),
+                     c.value ? "\r\nWDT_Prescalar: " + std::string(c.value) + "\r\n" : std::string("\r\n"));
+        r.write_file("p.VRK", text);
+        r.ctl("comUnlockOptions").user_click();
+        r.ctl<ComboBox>("comWDT_Prescalar").set_ListIndex(2);
+        r.open_project("p.VRK");
+        EXPECT_EQ(r.ctl<ComboBox>("comWDT_Prescalar").ListIndex(), c.index);
+        EXPECT_EQ(r.w.shell.UI_state(), 2);
+    }
+    // an old file that names the power-on watchdog but no prescaler
+    r.ctl("comUnlockOptions").user_click();
+    r.write_file("old.VRK", old_file("VRK47C7301", "Option9(0): True\r\nOption9(1): False\r\n", "0102", 3));
+    r.ctl<ComboBox>("comWDT_Prescalar").set_ListIndex(2);
+    r.open_project("old.VRK");
+    EXPECT_TRUE(r.ctl<OptionButton>("Option10", 0).Value());  // Power_On_Run_WDT_YES
+    EXPECT_EQ(r.ctl<ComboBox>("comWDT_Prescalar").ListIndex(), 7);
+}
+
+TEST(Project_Open, check_box_values_past_int_s_range_are_skipped) {
+    // Converted to int they were undefined behaviour; no check box takes them.
+    Rig r;
+    r.write_file(
+        "p.VRK",
+        current_file("VER: 1.1\r\n", "END\r\n", "0102", 3,
+                     "Auto_Increase_Enable: 4294967297\r\nData_Increase_Enable: -99999999999999999999\r\n"));
+    r.open_project("p.VRK");
+    EXPECT_TRUE(r.boxes_shown().empty());
+    EXPECT_EQ(r.ctl<CheckBox>("cheAuto_Increase").Value(), 0);
+    EXPECT_EQ(r.ctl<CheckBox>("cheData_Auto_Increase").Value(), 0);
+    EXPECT_TRUE(r.w.images.AP_file_loaded);
 }
 
 TEST(Project_Open, missing_model_and_unknown_model) {
@@ -487,6 +608,18 @@ TEST(Project_Open, reloads_leave_the_project_image_until_a_program_file_is_opene
     EXPECT_TRUE(images.AP_file_loaded);
     EXPECT_TRUE(r.dialogs.shown.empty());
     r.ctl("comUnlockOptions").user_click();
+    // a program file chosen that does not load (unreadable, or refused for its offset) leaves the
+    // image the project's, and the reload keeps it
+    r.dialogs.files.push_back(r.path("gone.bin"));
+    r.ctl("comLoadFile").user_click();
+    EXPECT_TRUE(r.w.production.project_image_in_use());
+    r.ctl<TextBox>("txtAP_FileStart").set_Text("FFFFF");
+    r.open_program("p.bin", "\x01\x02");
+    EXPECT_TRUE(r.w.production.project_image_in_use());
+    EXPECT_EQ(r.dialogs.shown.size(), 2u);
+    EXPECT_TRUE(images.reload_program_file());
+    EXPECT_TRUE(image_is({0x0A, 0x0B, 0x0C}));
+    r.ctl<TextBox>("txtAP_FileStart").set_Text("0");
     r.open_program("p.bin", "\x01\x02");
     EXPECT_FALSE(r.w.production.project_image_in_use());
     EXPECT_TRUE(images.reload_program_file());

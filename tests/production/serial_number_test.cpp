@@ -106,32 +106,6 @@ TEST(Serial_Number, address_checks_by_family_and_image) {
     }
 }
 
-TEST(Serial_Number, a_failing_prepare_stops_the_chip_until_mended) {
-    Serial_Rig r;
-    r.panel("0100", "5", "1", 0);  // HEX with five bytes
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
-    ASSERT_EQ(r.dialogs.shown.size(), 1u);
-    EXPECT_EQ(r.dialogs.shown[0].text, "选择 16进制时，字节数必须小于或等于 4。");
-    EXPECT_EQ(r.dialogs.shown[0].title, "设置程序文件自动增量");
-    // the check passed, so the set counts as prepared; the write did not happen
-    EXPECT_EQ(r.at(0x100), 0x00);
-    // a download prepares only invalid sets: an edit makes it invalid and the next prepare fails
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(0);
-    r.box(1).set_Text("5");
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
-    r.AP().valid = false;
-    r.dialogs.shown.clear();
-    EXPECT_FALSE(r.w.production.prepare_auto_increase());
-    EXPECT_EQ(r.dialogs.shown.size(), 1u);
-    // mended: the prepare passes
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(0);
-    r.box(1).set_Text("4");
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
-    r.AP().valid = false;
-    EXPECT_TRUE(r.w.production.prepare_auto_increase());
-    EXPECT_EQ(r.at(0x100), 0x01);
-}
-
 TEST(Serial_Number, overflow_after_a_success_ends_the_run_and_no_number_is_used_twice) {
     Serial_Rig r;
     r.panel("0100", "1", "254", 0);
