@@ -732,6 +732,17 @@ TEST_F(Read_Back, FailedWriteIsSaidFirst) {
     failed.expect_clean_end();
 }
 
+TEST_F(Read_Back, RefusedPortSaysWhichDeviceAndWhy) {
+    r.line.refuse_open = Port_Error{comm_error::hardware_unavailable, "busy"};
+    click();
+    EXPECT_TRUE(
+        r.text().ends_with("\r\nOpen COM port failure! / 打开串口失败!"
+                           "\r\nThe COM port opened by another Program or no the COM port."
+                           "\r\nChinese:串口已被其它程序打开或该串口不存在。\r\nCOM1: busy"));
+    EXPECT_TRUE(r.board.reads.empty());
+    r.expect_clean_end();
+}
+
 TEST_F(Read_Back, HoldsTheBusyState) {
     std::vector<int> states;
     r.board.tamper = [&](Board_Kind k, int i, std::vector<std::uint8_t>&) {
