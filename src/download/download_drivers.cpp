@@ -1,5 +1,6 @@
 #include "download/download_drivers.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "shell/c_numbers.h"
@@ -273,7 +274,7 @@ void Download_Drivers::download_command(int Index) {
         link_.MSComm1.set_OutBufferCount(0);
         link_.close_COM_port_retry(still_open);
         const std::string kept = textMsg.Text();
-        const int n = static_cast<int>(number_value(form_.get<ComboBox>("comDalay_ReDownLoad").Text()));
+        const int n = countdown_seconds();
         for (int i = n; i >= 1 && !link_.stop_flag; --i) {
             countdown_text(kept, i);
             link_.Timer10.set_Timer_Enabled(true);
@@ -289,6 +290,12 @@ void Download_Drivers::download_command(int Index) {
             return;
         }
     }
+}
+
+int Download_Drivers::countdown_seconds() const {
+    // Held to a day: a text beyond int's range must not reach the conversion.
+    const double v = number_value(form_.get<ComboBox>("comDalay_ReDownLoad").Text());
+    return static_cast<int>(std::clamp(v, 0.0, 86400.0));
 }
 
 void Download_Drivers::countdown_text(const std::string& kept, int i) {
@@ -941,7 +948,7 @@ void Download_Drivers::DEMO_driver(bool repeat) {
         if (!call_or(advance_auto_increase, true, true)) break;
         if (!repeat) break;
         const std::string kept = textMsg.Text();
-        const int n = static_cast<int>(number_value(text("comDalay_ReDownLoad")));
+        const int n = countdown_seconds();
         for (int i = n; i >= 1 && !DEMO_stop && !link_.stop_flag; --i) {
             countdown_text(kept, i);
             link_.Timer10.set_Timer_Enabled(true);

@@ -142,6 +142,7 @@ private:
     // queued plus 100 ms, and ended by a stop.
     void drain_output(const std::function<bool()>& stop);
     void countdown_text(const std::string& kept, int i);
+    int countdown_seconds() const;
     bool Option0_yes() const;
     std::string device() const;
     std::string time_of_day() const { return sys_.loop.time_of_day(); }
