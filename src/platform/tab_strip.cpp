@@ -124,10 +124,15 @@ public:
     int row_count() const { return static_cast<int>(row_sizes(width()).size()); }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { arrange(); }
+    void resizeEvent(QResizeEvent*) override {
+        placed_ = true;
+        arrange();
+    }
 
 private:
     int current_ = -1;
+    // Until the strip has its size (its first resize event), the tabs wait in one row.
+    bool placed_ = false;
 
     Row_Bar* new_row() {
         auto* r = new Row_Bar(this);
@@ -189,8 +194,7 @@ private:
         return fill(lo);
     }
     void arrange() {
-        // Not placed yet: the tabs wait in one row.
-        if (width() <= 0) return;
+        if (!placed_ || width() <= 0) return;
         const std::vector<int> sizes = row_sizes(width());
         std::vector<int> now;
         for (auto* r : rows) now.push_back(r->count());
@@ -199,8 +203,13 @@ private:
             for (auto* r : rows)
                 for (int k = 0; k < r->count(); ++k) captions << r->tabText(k);
             while (rows.size() > sizes.size()) {
-                delete rows.back();
+                // A Click handler run from a press on this row may have changed the captions: the
+                // row goes once that press is over.
+                Row_Bar* gone = rows.back();
                 rows.pop_back();
+                while (gone->count() > 0) gone->removeTab(0);
+                gone->hide();
+                gone->deleteLater();
             }
             while (rows.size() < sizes.size()) rows.push_back(new_row());
             int next = 0;
