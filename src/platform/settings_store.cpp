@@ -314,8 +314,8 @@ QString random_suffix() {
     return s;
 }
 
-// Writes the bytes to a new file beside target and renames it over target. Every write and the
-// close are checked, so a full disk or a file-size limit fails here and target stays as it was.
+// Writes the bytes to a new file beside target and renames it over target. Every write, the sync and
+// the close are checked, so a full disk or a file-size limit fails here and target stays as it was.
 bool replace_file(const QString& target, const QByteArray& bytes) {
     const QByteArray final_name = QFile::encodeName(target);
     struct stat old;
@@ -342,6 +342,8 @@ bool replace_file(const QString& target, const QByteArray& bytes) {
         p += n;
         left -= static_cast<size_t>(n);
     }
+    // On disk before the rename, as QSaveFile did: a power cut must not leave an empty file.
+    if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(temp.constData(), final_name.constData()) != 0) ok = false;
     if (!ok) ::unlink(temp.constData());
