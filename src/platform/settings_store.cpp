@@ -84,7 +84,8 @@ std::map<QString, qint64>& sizes_qsettings_read() {
 bool read_values(const QString& path, Values& out) {
     out.clear();
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
     // A FIFO would hold the window in open(); a device or a huge file is no settings file.
     if (!S_ISREG(st.st_mode) || st.st_size > max_file_size) return false;
     QSettings s(path, QSettings::IniFormat);
