@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/model_table.h"
+#include "sim/fifo_rescue.h"
 
 namespace image_test {
 
@@ -50,29 +51,7 @@ inline std::string record(int address, int type, const std::vector<std::uint8_t>
     return s;
 }
 
-// Opens a FIFO for writing while a reader is stuck in open(2) on it, so that a reader that should
-// never have opened it comes back (with an empty file) instead of hanging the test.
-struct Fifo_Rescue {
-    explicit Fifo_Rescue(std::string path)
-        : thread([this, path] {
-              while (!done) {
-                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      rescued = true;
-                      ::close(fd);
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-              }
-          }) {}
-    ~Fifo_Rescue() {
-        done = true;
-        thread.join();
-    }
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
-    std::thread thread;
-};
+using sim::Fifo_Rescue;
 
 // A fresh empty folder for one test's files.
 inline std::filesystem::path temp_folder(const std::string& name) {

@@ -20,6 +20,7 @@
 #include "platform/encoding.h"
 #include "platform/settings_store.h"
 #include "platform/system.h"
+#include "sim/fifo_rescue.h"
 
 using namespace platform;
 
@@ -109,29 +110,7 @@ TEST(Files, atomic_write_read_and_reasons) {
     EXPECT_FALSE(files::exists(p));
 }
 
-// Opens a FIFO for writing while a reader is stuck in open(2) on it, so that a reader that
-// should never have opened it comes back (with an empty file) instead of hanging the test.
-struct Fifo_Rescue {
-    explicit Fifo_Rescue(std::string path)
-        : thread([this, path] {
-              while (!done) {
-                  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) {
-                      rescued = true;
-                      ::close(fd);
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-              }
-          }) {}
-    ~Fifo_Rescue() {
-        done = true;
-        thread.join();
-    }
-    std::atomic<bool> done{false};
-    std::atomic<bool> rescued{false};
-    std::thread thread;
-};
+using sim::Fifo_Rescue;
 
 TEST(Files, only_regular_files_are_read_and_never_opened_otherwise) {
     QTemporaryDir dir;
