@@ -299,7 +299,9 @@ TEST(Captions, every_caption_and_list_item_fits_its_control) {
         for (int i = lower.tab_count(); i >= 1; --i) {
             std::ostringstream out;
             click_tab(r.w, "TabStrip1", i, out);
-            if (lower.tab_caption(i) != "_no_") EXPECT_EQ(lower.selected_index(), i) << model << " tab " << i;
+            if (lower.tab_caption(i) != "_no_") {
+                EXPECT_EQ(lower.selected_index(), i) << model << " tab " << i;
+            }
             out << misfits(r.w, &opened);
             EXPECT_EQ(out.str(), "") << model << " page " << lower.tab_caption(i);
         }
@@ -347,7 +349,9 @@ TEST(Captions, the_option_lines_stay_clear_of_the_beep_frame) {
         ASSERT_EQ(r.w.form.get<TabStrip>("TabStrip1").selected_index(), 1);
         for (int i = 8; i <= 13; ++i) {
             auto& line = r.w.form.get<Control>("Picture2", i);
-            if (line.Visible()) EXPECT_LE(line.Top() + line.Height(), f16.Top()) << model << " line " << i;
+            if (line.Visible()) {
+                EXPECT_LE(line.Top() + line.Height(), f16.Top()) << model << " line " << i;
+            }
         }
         EXPECT_LE(f16.Top() + f16.Height(), r.w.form.get<Control>("Frame12").Height()) << model;
     }

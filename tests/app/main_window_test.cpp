@@ -130,7 +130,9 @@ TEST_F(Main_Window_Test, stored_values_that_name_no_item_give_the_first_start_s_
         if (*c.control) {
             auto& combo = r.ctl<ComboBox>(c.control);
             EXPECT_GE(combo.ListIndex(), 0);
-            if (*c.expect) EXPECT_EQ(combo.Text(), c.expect);
+            if (*c.expect) {
+                EXPECT_EQ(combo.Text(), c.expect);
+            }
         } else {
             EXPECT_EQ(r.w.catalogue.selected_MCU.name, c.expect);
             EXPECT_EQ(r.ctl("txtDevice").Caption(), c.expect);
@@ -170,7 +172,9 @@ TEST_F(Main_Window_Test, stored_position_keeps_the_title_bar_on_a_screen) {
         EXPECT_LE(f.Top() + 510, bottom);
         EXPECT_GE(f.Left(), screen.left() * 15.0);
         EXPECT_LT(f.Left() + 1500, right);
-        if (f.Width() <= right - screen.left() * 15.0) EXPECT_LE(f.Left() + f.Width(), right);
+        if (f.Width() <= right - screen.left() * 15.0) {
+            EXPECT_LE(f.Left() + f.Width(), right);
+        }
     }
 }
 

@@ -111,7 +111,9 @@ TEST(Download, block_retry_limits) {
         EXPECT_EQ(r.chip.program_frames, c.frames) << c.what;
         EXPECT_EQ(r.has_line("Program OK / 下载 OK"), c.ok) << c.what;
         EXPECT_EQ(r.has_line_starting("Program is failure. / 下载失败 (End: "), !c.ok) << c.what;
-        if (c.ok) EXPECT_TRUE(r.flash_holds(c.address, image)) << c.what;
+        if (c.ok) {
+            EXPECT_TRUE(r.flash_holds(c.address, image)) << c.what;
+        }
         EXPECT_EQ(r.state(), 0) << c.what;
     }
 }

@@ -29,6 +29,14 @@ struct Demo : ::testing::Test {
         r.ctl<ComboBox>("cob_DEMO_DownLoad_StopBits").set_Text(stop);
     }
     bool flash_holds_image() { return std::equal(image.begin(), image.end(), app.flash.begin()); }
+    // The program image's serial-number set, HEX, ticked.
+    void tick_program_set(const char* address, const char* bytes, const char* next) {
+        r.ctl<platform::TextBox>("texAuto_Increase", 0).set_Text(address);
+        r.ctl<platform::TextBox>("texAuto_Increase", 1).set_Text(bytes);
+        r.ctl<platform::TextBox>("texAuto_Increase", 2).set_Text(next);
+        r.ctl<platform::OptionButton>("optAuto_Increase", 0).set_Value(true);
+        r.ctl<platform::CheckBox>("cheAuto_Increase").set_Value(1);
+    }
 };
 
 TEST_F(Demo, single_download_programs_the_flash_and_reports) {
@@ -180,15 +188,10 @@ TEST_F(Demo, the_user_command_goes_out_at_the_application_settings_first) {
 }
 
 TEST_F(Demo, a_failed_serial_number_prepare_ends_without_the_stop_line) {
-    using platform::CheckBox;
     using platform::TextBox;
     // A good set, then an edit that its check refuses (5 HEX bytes): the prepare at the chip's start
     // fails with its own message; nobody pressed Stop.
-    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0100");
-    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("2");
-    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("7");
-    r.ctl<platform::OptionButton>("optAuto_Increase", 0).set_Value(true);
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
+    tick_program_set("0100", "2", "7");
     ASSERT_TRUE(r.w.images.AP_auto_increase.valid);
     r.ctl<TextBox>("texAuto_Increase", 1).set_Text("5");
     ASSERT_FALSE(r.w.images.AP_auto_increase.valid);
@@ -208,11 +211,7 @@ TEST_F(Demo, only_the_program_images_serial_number_is_prepared_and_advanced) {
     using platform::CheckBox;
     using platform::TextBox;
     // The program set: two HEX bytes ending at 0x0FFF.
-    r.ctl<TextBox>("texAuto_Increase", 0).set_Text("0FFF");
-    r.ctl<TextBox>("texAuto_Increase", 1).set_Text("2");
-    r.ctl<TextBox>("texAuto_Increase", 2).set_Text("299");
-    r.ctl<platform::OptionButton>("optAuto_Increase", 0).set_Value(true);
-    r.ctl<CheckBox>("cheAuto_Increase").set_Value(1);
+    tick_program_set("0FFF", "2", "299");
     ASSERT_TRUE(r.w.images.AP_auto_increase.valid);
     // A ticked data set that fails its check: ISP DEMO programs no data image, so it must not matter.
     r.ctl<TextBox>("texData_Auto_Increase", 0).set_Text("G0");

@@ -328,7 +328,9 @@ TEST(Production_Download, a_handler_inside_the_project_decode_leaves_the_project
         r.dialogs.shown.clear();
         r.w.production.open_project_file(project_path(r, "a.VRK"));
         ASSERT_TRUE(ran);
-        if (soft_ICE) EXPECT_TRUE(r.flash_holds(0x2000, Bytes(16, 0x22))) << r.messages();
+        if (soft_ICE) {
+            EXPECT_TRUE(r.flash_holds(0x2000, Bytes(16, 0x22))) << r.messages();
+        }
         const auto& AP = r.w.images.AP_buffer;
         EXPECT_TRUE(std::equal(image.begin(), image.end(), AP.bytes.begin()));
         EXPECT_EQ(AP.used_end, 4095);
