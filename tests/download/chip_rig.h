@@ -1,5 +1,6 @@
 #pragma once
 // The window with the simulated boot loader (download side) on the test line, set up per family.
+#include <functional>
 #include <string>
 
 #include "download_rig.h"
@@ -64,6 +65,20 @@ struct Chip_Rig : Rig {
             if (it->command == command) return it->payload;
         return {};
     }
+    // Runs fn `ms` after the first chip's session has ended: inside the repeat countdown.
+    void after_first_chip(int ms, std::function<void()> fn) {
+        first_chip_poll_ = [this, ms, fn = std::move(fn)] {
+            if (chip.sessions_ended >= 1) {
+                at(loop.now_ms() + ms, fn);
+                return;
+            }
+            at(loop.now_ms() + 10, first_chip_poll_);
+        };
+        at(10, first_chip_poll_);
+    }
+
+private:
+    std::function<void()> first_chip_poll_;
 };
 
 }  // namespace download_test

@@ -231,19 +231,12 @@ TEST(Download, stop_in_the_repeat_countdown_ends_the_run_at_once) {
     std::int64_t stopped = -1;
     std::size_t written = 0;
     std::string shown;
-    std::function<void()> poll = [&] {
-        if (r.chip.sessions_ended == 1) {
-            r.at(r.loop.now_ms() + 1500, [&] {
-                r.press("comStop_Download");
-                stopped = r.loop.now_ms();
-                written = r.line.written().size();
-                shown = r.messages();
-            });
-            return;
-        }
-        r.at(r.loop.now_ms() + 10, poll);
-    };
-    r.at(10, poll);
+    r.after_first_chip(1500, [&] {
+        r.press("comStop_Download");
+        stopped = r.loop.now_ms();
+        written = r.line.written().size();
+        shown = r.messages();
+    });
     r.press("comDownload", 1);
     ASSERT_GE(stopped, 0);
     EXPECT_LE(r.loop.now_ms() - stopped, 50);
@@ -263,17 +256,10 @@ TEST(Download, a_close_in_the_repeat_countdown_ends_the_program_in_half_a_second
     r.open_program(r.write_hex("a.hex", 0, pattern(300)));
     r.w.form.show();
     std::int64_t asked = -1;
-    std::function<void()> poll = [&] {
-        if (r.chip.sessions_ended == 1) {
-            r.at(r.loop.now_ms() + 1000, [&] {
-                asked = r.loop.now_ms();
-                r.w.form.request_close();
-            });
-            return;
-        }
-        r.at(r.loop.now_ms() + 10, poll);
-    };
-    r.at(10, poll);
+    r.after_first_chip(1000, [&] {
+        asked = r.loop.now_ms();
+        r.w.form.request_close();
+    });
     r.press("comDownload", 1);
     ASSERT_GE(asked, 0);
     EXPECT_LE(r.loop.now_ms() - asked, 50);

@@ -122,20 +122,13 @@ TEST(Busy, a_click_while_a_stopped_handler_unwinds_is_ignored) {
     r.open_program(r.write_hex("a.hex", 0, pattern(300)));
     r.ctl<platform::ComboBox>("comDalay_ReDownLoad").set_Text("5");
     bool clicked = false;
-    std::function<void()> poll = [&] {
-        if (r.chip.sessions_ended == 1) {
-            r.at(r.loop.now_ms() + 1000, [&] {
-                r.press("comStop_Download");
-                EXPECT_EQ(r.state(), 0);
-                r.press("comDownload", 0);
-                r.press("comReadChipLock");
-                clicked = true;
-            });
-            return;
-        }
-        r.at(r.loop.now_ms() + 10, poll);
-    };
-    r.at(10, poll);
+    r.after_first_chip(1000, [&] {
+        r.press("comStop_Download");
+        EXPECT_EQ(r.state(), 0);
+        r.press("comDownload", 0);
+        r.press("comReadChipLock");
+        clicked = true;
+    });
     r.press("comDownload", 1);
     EXPECT_TRUE(clicked);
     EXPECT_EQ(r.chip.erases, 1);
